@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/main_window_state.h"
+#include "core/main_window_view.h"
+
+namespace core {
+
+// Counts File1's selected entries and sets Mess2, the two conversion buttons and Check1 (with
+// SkipUncheck) from the count. Yields once per entry.
+void CountSelectedFiles(MainWindowView& view, MainWindowState& state);
+
+// The click handler of Check1: ticked selects every entry and recounts; unticked clears the
+// selection unless SkipUncheck is set, in which case it only clears the flag; greyed does nothing.
+void Check1Click(MainWindowView& view, MainWindowState& state);
+
+// The mouse-button-released handler of File1: a recount, whatever the button, keys and position.
+void File1MouseUp(MainWindowView& view, MainWindowState& state);
+
+}  // namespace core

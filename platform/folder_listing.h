@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+// A file name exactly as the file system stores it. On Linux that is a byte string that need not
+// be valid UTF-8; it is kept untouched from the listing to the rename and decoded only for display.
+using RawName = std::string;
+
+// The files of a folder as the file list shows them: every entry that is not a folder (a symbolic
+// link to a file counts as a file, a dangling one too), hidden names (beginning with ".") left
+// out, no name pattern, sorted case-insensitively. On failure returns an empty list and sets
+// `error`; on success clears it.
+std::vector<RawName> listFolderFiles(const std::string& folderPath, std::error_code& error);
+
+// The subfolders of a folder (symbolic links to folders included), hidden ones left out, sorted
+// like the files.
+std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error);
+
+// The order of both listings: names compared with ASCII letters folded to one case, ties broken by
+// the raw bytes so that the order is total and stable.
+bool lessCaseInsensitive(std::string_view left, std::string_view right) noexcept;
+
+// The character that separates folders in a path on this system ('/' here, '\\' on Windows).
+char pathSeparator() noexcept;
+
+// The text that shows a raw name to a person, as UTF-8. Valid UTF-8 stays as it is, except that every
+// byte that is not part of valid UTF-8 is shown as "\xHH" (upper-case hex) and a literal backslash
+// as "\\", so the marking is visible and two different names never show the same text.
+std::string displayName(std::string_view rawName);
+
+}  // namespace platform
