@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// File1: the files of one folder with extended multi-selection, like a classic list box.
+//
+// Names are kept as raw bytes for renaming and shown decoded (bytes that are not UTF-8 as \xHH).
+// Each entry's selected state is one byte in a vector: reading or writing it is O(1), and a write
+// only schedules a repaint (coalesced by Qt into at most one paint per pass of the event loop).
+// Only the visible rows are drawn, so a folder of 32,767 files opens and scrolls as fast as a
+// small one.
+//
+// Gestures: click selects one entry and clears the rest; Shift+click selects the range from the
+// anchor; Ctrl+click toggles one entry; dragging extends the range of the press. Arrows, Home, End,
+// Page Up and Page Down move the current row and select it alone; with Shift they select the range
+// from the anchor, with Ctrl they only move the focus (Ctrl+Space then toggles the current row).
+// Ctrl+A selects every entry. Other mouse buttons than the left one do not change the selection.
+//
+// The only notification is mouseReleased, for any button released after a press on the list,
+// raised after the selection change of that press and drag has been applied. Selection changes
+// are deliberately not announced.
+//
+// At construction the list shows the files of the process's current folder, none selected.
+class FileList : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    // At most this many entries are listed: the first ones in the listing's sort order.
+    static constexpr std::int16_t kMaxEntries = 32767;
+
+    explicit FileList(QWidget* parent = nullptr);
+    ~FileList() override;
+
+    // Lists `folder` (the entries are there when this returns), none selected. A folder that
+    // cannot be read gives an empty list.
+    void setPath(const std::string& folder);
+    const std::string& path() const { return path_; }
+
+    // Lists the folder again. Nothing is selected afterwards (names may have changed, and a
+    // re-read shows what is on disk now); the current row stays where it was, within the new count.
+    void reread();
+
+    std::int16_t count() const { return static_cast<std::int16_t>(names_.size()); }
+    // Entry `index`'s raw name; an index out of range gives an empty name.
+    const std::string& name(std::int16_t index) const;
+    // The text shown for entry `index`.
+    QString displayText(std::int16_t index) const;
+    bool isSelected(std::int16_t index) const;
+    // Changes entry `index` only; an index out of range is ignored.
+    void setSelected(std::int16_t index, bool selected);
+
+    // The row with the focus rectangle, -1 when the list is empty.
+    std::int16_t currentIndex() const { return current_; }
+    // The first row visible at the top.
+    std::int16_t topIndex() const;
+    // The row at a position of the viewport, -1 below the last entry.
+    std::int16_t indexAt(const QPoint& viewportPos) const;
+    // The rectangle of row `index` in viewport coordinates.
+    QRect rowRect(std::int16_t index) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // A mouse button was released over the list, after the selection change of its press and
+    // drag has been applied.
+    void mouseReleased(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void load(std::int16_t keepCurrent);
+    int rowHeight() const;
+    int visibleRows() const;
+    void updateScrollBars();
+    void ensureVisible(std::int16_t index);
+    void clearSelection();
+    // Selection = base_ with the rows from anchor_ to `to` set to rangeValue_.
+    void applyRange(std::int16_t to);
+    void moveCurrent(std::int16_t to, Qt::KeyboardModifiers modifiers);
+    std::int16_t rowForDrag(const QPoint& viewportPos) const;
+
+    std::string path_;
+    std::vector<std::string> names_;
+    std::vector<std::uint8_t> selected_;
+    std::int16_t current_ = -1;
+    std::int16_t anchor_ = -1;
+
+    // The state of a press of the left button until its release.
+    bool dragging_ = false;
+    bool rangeValue_ = true;
+    std::vector<std::uint8_t> base_;
+};
