@@ -1,0 +1,276 @@
+#include "platform/file_renamer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "platform/posix/rename_methods.h"
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace platform {
+namespace posix {
+namespace {
+
+std::error_code systemError(int code) {
+    return {code, std::system_category()};
+}
+
+std::error_code lastError() {
+    return systemError(errno);
+}
+
+bool isError(const std::error_code& error, int code) {
+    return error.value() == code && error.category() == std::system_category();
+}
+
+bool equalIgnoringAsciiCase(std::string_view left, std::string_view right) {
+    if (left.size() != right.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (fold(left[i]) != fold(right[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The system call directly, so that it works whether or not the C library wraps it.
+int renameNoReplaceCall(int folderFd, const char* from, const char* to) {
+#ifdef SYS_renameat2
+    return static_cast<int>(::syscall(SYS_renameat2, folderFd, from, folderFd, to,
+                                      static_cast<unsigned>(RENAME_NOREPLACE)));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+std::error_code renameWithFlag(int folderFd, const std::string& from, const std::string& to) {
+    return renameNoReplaceCall(folderFd, from.c_str(), to.c_str()) == 0 ? std::error_code{}
+                                                                        : lastError();
+}
+
+// A new hard link cannot take an existing name (EEXIST), so this never replaces. If the old name
+// cannot be removed afterwards, the new link is removed again so the file is not left doubled.
+std::error_code linkThenUnlink(int folderFd, const std::string& from, const std::string& to) {
+    if (::linkat(folderFd, from.c_str(), folderFd, to.c_str(), 0) != 0) {
+        return lastError();
+    }
+    if (::unlinkat(folderFd, from.c_str(), 0) != 0) {
+        const std::error_code error = lastError();
+        ::unlinkat(folderFd, to.c_str(), 0);
+        return error;
+    }
+    return {};
+}
+
+// True when the folder holds an entry named exactly `to`, or when it cannot be read (then the
+// caller refuses, which is the safe answer).
+bool folderHoldsExactName(int folderFd, const std::string& to, int& matchesIgnoringCase) {
+    matchesIgnoringCase = 0;
+    const int readFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readFd < 0) {
+        return true;
+    }
+    DIR* folder = ::fdopendir(readFd);
+    if (folder == nullptr) {
+        ::close(readFd);
+        return true;
+    }
+    bool exact = false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr) {
+            exact = exact || errno != 0;
+            break;
+        }
+        if (to == entry->d_name) {
+            exact = true;
+        }
+        if (equalIgnoringAsciiCase(to, entry->d_name)) {
+            ++matchesIgnoringCase;
+        }
+    }
+    ::closedir(folder);
+    return exact;
+}
+
+// On a file system that ignores letter case, looking up "readme.txt" finds "README.TXT" itself.
+// The target then "exists" only as another spelling of the source, and renaming is a change of
+// case, not a replacement. That is so when no entry bears the target's exact name and the lookup
+// led to the source: the same inode, or (for file systems such as FUSE ones that give every
+// looked-up name its own inode number) the source is the one entry that matches the target
+// ignoring ASCII case.
+bool targetIsSourceItself(int folderFd, const std::string& from, const std::string& to,
+                          const struct stat& target) {
+    if (from == to) {
+        return false;
+    }
+    struct stat source {};
+    if (::fstatat(folderFd, from.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    int matchesIgnoringCase = 0;
+    if (folderHoldsExactName(folderFd, to, matchesIgnoringCase)) {
+        return false;
+    }
+    const bool sameInode = source.st_dev == target.st_dev && source.st_ino == target.st_ino;
+    return sameInode || (equalIgnoringAsciiCase(from, to) && matchesIgnoringCase == 1);
+}
+
+// The last resort, used only on file systems that support neither RENAME_NOREPLACE nor hard links
+// (FAT through FUSE, for example), and for a file that has reached its system's link limit.
+//
+// It leaves a race: between the check that the target does not exist and the rename, another
+// process can create the target, and the plain rename then replaces that new file. Nothing in
+// POSIX closes that window on such a file system; the window is a few microseconds, and the other
+// methods, which have no window, are always tried first.
+std::error_code checkThenRename(int folderFd, const std::string& from, const std::string& to) {
+    struct stat target {};
+    bool caseChange = false;
+    if (::fstatat(folderFd, to.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!targetIsSourceItself(folderFd, from, to, target)) {
+            return systemError(EEXIST);
+        }
+        caseChange = true;
+    } else if (errno != ENOENT) {
+        return lastError();
+    }
+    if (::renameat(folderFd, from.c_str(), folderFd, to.c_str()) != 0) {
+        return lastError();
+    }
+    int unused = 0;
+    if (caseChange && !folderHoldsExactName(folderFd, to, unused)) {
+        // Some file systems take a rename onto another spelling of the same name as a no-op and
+        // keep the old spelling; the target name is then still taken by the file itself.
+        return systemError(EEXIST);
+    }
+    return {};
+}
+
+// The errors with which a kernel or file system says that it does not know RENAME_NOREPLACE. For
+// a plain name in one folder, EINVAL has no other cause ("." and ".." are refused earlier).
+bool flagRefused(const std::error_code& error) {
+    return isError(error, EINVAL) || isError(error, ENOSYS) || isError(error, EOPNOTSUPP);
+}
+
+// The errors with which a file system says that it has no hard links: EPERM (FAT, per link(2)),
+// EOPNOTSUPP and ENOSYS (FUSE and network file systems), EXDEV (file systems that treat every
+// link as crossing devices). EMLINK is not among them: it concerns one file, not the file system.
+bool linksRefused(const std::error_code& error) {
+    return isError(error, EPERM) || isError(error, EOPNOTSUPP) || isError(error, ENOSYS) ||
+           isError(error, EXDEV);
+}
+
+bool isFolder(int folderFd, const std::string& name) {
+    struct stat own {};
+    return ::fstatat(folderFd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(own.st_mode);
+}
+
+// A name of an entry of this folder: not empty, not "." or "..", no "/".
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::error_code renameWithMethod(int folderFd, RenameMethod method, const std::string& from,
+                                 const std::string& to) noexcept {
+    switch (method) {
+        case RenameMethod::NoReplaceFlag:
+            return renameWithFlag(folderFd, from, to);
+        case RenameMethod::LinkThenUnlink:
+            return linkThenUnlink(folderFd, from, to);
+        case RenameMethod::CheckThenRename:
+            return checkThenRename(folderFd, from, to);
+    }
+    return systemError(EINVAL);
+}
+
+}  // namespace posix
+
+struct FolderRenamer::Impl {
+    int folderFd = -1;
+    std::error_code openError;
+    // What this folder's file system supports, learnt from the first refusal, so that a run over
+    // many files does not try the unsupported methods again for each.
+    std::atomic<posix::RenameMethod> method{posix::RenameMethod::NoReplaceFlag};
+};
+
+FolderRenamer::FolderRenamer(const std::string& folderPath) : impl_(std::make_unique<Impl>()) {
+    impl_->folderFd = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (impl_->folderFd < 0 && errno == EACCES) {
+        // A folder we may not list can still allow renames (write and search permission).
+        impl_->folderFd = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (impl_->folderFd < 0) {
+        impl_->openError = posix::lastError();
+    }
+}
+
+FolderRenamer::~FolderRenamer() {
+    if (impl_->folderFd >= 0) {
+        ::close(impl_->folderFd);
+    }
+}
+
+std::error_code FolderRenamer::openError() const noexcept {
+    return impl_->openError;
+}
+
+std::error_code FolderRenamer::renameNoReplace(const std::string& from,
+                                               const std::string& to) const noexcept {
+    using posix::RenameMethod;
+    if (impl_->folderFd < 0) {
+        return impl_->openError;
+    }
+    if (!posix::isPlainName(from) || !posix::isPlainName(to)) {
+        return posix::systemError(EINVAL);
+    }
+    const int fd = impl_->folderFd;
+    for (;;) {
+        const RenameMethod method = impl_->method.load(std::memory_order_relaxed);
+        const std::error_code error = posix::renameWithMethod(fd, method, from, to);
+        if (method == RenameMethod::NoReplaceFlag && posix::flagRefused(error)) {
+            impl_->method.store(RenameMethod::LinkThenUnlink, std::memory_order_relaxed);
+            continue;
+        }
+        if (method == RenameMethod::LinkThenUnlink) {
+            // A folder cannot be hard-linked anywhere (EPERM); that says nothing of the file
+            // system.
+            const bool sourceIsFolder = posix::isError(error, EPERM) && posix::isFolder(fd, from);
+            if (posix::linksRefused(error) && !sourceIsFolder) {
+                impl_->method.store(RenameMethod::CheckThenRename, std::memory_order_relaxed);
+                continue;
+            }
+            if (sourceIsFolder || posix::isError(error, EMLINK)) {
+                return posix::renameWithMethod(fd, RenameMethod::CheckThenRename, from, to);
+            }
+        }
+        // A file system that ignores case reports a case-only rename as a clash with the source
+        // itself; the last resort tells that apart from a real clash.
+        if (method != RenameMethod::CheckThenRename && posix::isError(error, EEXIST) &&
+            from != to && posix::equalIgnoringAsciiCase(from, to)) {
+            return posix::renameWithMethod(fd, RenameMethod::CheckThenRename, from, to);
+        }
+        return error;
+    }
+}
+
+}  // namespace platform
