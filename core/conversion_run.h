@@ -13,9 +13,9 @@ namespace core {
 
 // Which step of a selected entry's conversion went wrong.
 enum class FailedStep {
-    FirstRename,     // name -> "~" + target: the file keeps its name
-    SecondRename,    // "~" + target -> target: the file was put back under its name
-    PutBack,         // the second rename and the put-back both failed: the file is under "~" + target
+    FirstRename,   // name -> "~" + target: the file keeps its name
+    SecondRename,  // "~" + target -> target: the file was put back under its name
+    PutBack,       // the second rename and the put-back both failed: the file is under "~" + target
     MissingAfterReread,  // every call said success, but the re-read list has no such target name
 };
 

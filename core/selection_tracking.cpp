@@ -1,0 +1,76 @@
+#include "core/selection_tracking.h"
+
+#include <cstdint>
+#include <string>
+
+namespace core {
+namespace {
+
+// Command1(1) first, then Command1(0), as the window has always done it.
+void setConversionButtonsEnabled(MainWindowView& view, bool enabled) {
+    view.setEnabled(Control::Command1_1, enabled);
+    view.setEnabled(Control::Command1_0, enabled);
+}
+
+// Counts the selected entries, yielding once per entry. The bound is read once, but a yield may
+// let another handler replace the list, so an index at or beyond the current count ends the loop.
+std::int16_t countSelected(MainWindowView& view) {
+    std::int16_t count = 0;
+    const std::int16_t bound = view.fileCount();
+    for (std::int16_t index = 0; index < bound && index < view.fileCount(); ++index) {
+        if (view.isFileSelected(index)) {
+            ++count;
+        }
+        view.yield();
+    }
+    return count;
+}
+
+}  // namespace
+
+void CountSelectedFiles(MainWindowView& view, MainWindowState& state) {
+    const std::int16_t count = countSelected(view);
+    view.setSelectedCountCaption(std::to_string(count));
+    setConversionButtonsEnabled(view, count != 0);
+    if (count != view.fileCount()) {
+        // The flag goes up before the box changes: unticking raises the click notification, and
+        // the handler must then leave the selection the user has just made alone.
+        state.SkipUncheck = true;
+        view.setCheck1Value(kUnticked);
+    } else {
+        view.setCheck1Value(kTicked);
+    }
+}
+
+void Check1Click(MainWindowView& view, MainWindowState& state) {
+    const int value = view.check1Value();
+    if (value == kTicked) {
+        const std::int16_t bound = view.fileCount();
+        for (std::int16_t index = 0; index < bound && index < view.fileCount(); ++index) {
+            view.setFileSelected(index, true);
+            view.yield();
+        }
+        const std::int16_t count = countSelected(view);
+        view.setSelectedCountCaption(std::to_string(count));
+        setConversionButtonsEnabled(view, count != 0);
+    } else if (value == kUnticked) {
+        if (state.SkipUncheck) {
+            state.SkipUncheck = false;
+            return;
+        }
+        // Clearing does not yield, so no other handler can run in between.
+        const std::int16_t bound = view.fileCount();
+        for (std::int16_t index = 0; index < bound; ++index) {
+            view.setFileSelected(index, false);
+        }
+        view.setSelectedCountCaption("0");
+        setConversionButtonsEnabled(view, false);
+    }
+    // A greyed box does nothing.
+}
+
+void File1MouseUp(MainWindowView& view, MainWindowState& state) {
+    CountSelectedFiles(view, state);
+}
+
+}  // namespace core

@@ -1,0 +1,327 @@
+#include "core/conversion_run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/fake_main_window_view.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using core::CaseDirection;
+using core::Control;
+using core::FailedStep;
+using testsupport::FakeMainWindowView;
+using testsupport::TempFolder;
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Lines of the log between the first line equal to `from` and the first equal to `to` after it.
+std::vector<std::string> logBetween(const std::vector<std::string>& log, const std::string& from,
+                                    const std::string& to) {
+    auto start = std::find(log.begin(), log.end(), from);
+    auto end = std::find(start, log.end(), to);
+    return start == log.end() ? std::vector<std::string>{}
+                              : std::vector<std::string>(start + 1, end);
+}
+
+class ConversionRunTest : public testing::Test {
+protected:
+    core::MainWindowState state;
+    FakeMainWindowView view{state};
+    TempFolder folder;
+};
+
+TEST(FolderPrefixTest, AddsExactlyOneSeparator) {
+    EXPECT_EQ(core::FolderPrefix("/"), "/");
+    EXPECT_EQ(core::FolderPrefix("/home/user"), "/home/user/");
+    EXPECT_EQ(core::FolderPrefix("/media/usb/"), "/media/usb/");
+}
+
+TEST_F(ConversionRunTest, DisablesAndEnablesTheControlsInOrder) {
+    folder.writeFile("A.txt");
+    view.showFolder(folder.path());
+    view.selectAll();
+    core::ConversionRun(view, state, CaseDirection::Lower);
+
+    const std::vector<std::string> disables = {
+        "disable Drive1",      "disable Dir1",        "disable File1",
+        "disable Command1(0)", "disable Command1(1)", "disable Command1(2)",
+        "disable Command2",    "disable Command3",    "disable Check1"};
+    std::vector<std::string> firstNine(view.log.begin(), view.log.begin() + 9);
+    EXPECT_EQ(firstNine, disables);
+
+    // After the run: seven controls, then the recount decides the conversion buttons from the
+    // re-read list, which has nothing selected.
+    const std::vector<std::string> enables = {
+        "enable Drive1",   "enable Dir1",     "enable File1", "enable Command1(2)",
+        "enable Command2", "enable Command3", "enable Check1"};
+    EXPECT_EQ(view.logLines("enable"), enables);
+    const std::vector<std::string> afterEnables = logBetween(view.log, "enable Check1", "");
+    const std::vector<std::string> buttonLines = {"disable Command1(1)", "disable Command1(0)"};
+    std::vector<std::string> buttons;
+    std::copy_if(afterEnables.begin(), afterEnables.end(), std::back_inserter(buttons),
+                 [](const std::string& line) { return line.rfind("disable", 0) == 0; });
+    EXPECT_EQ(buttons, buttonLines);
+}
+
+TEST_F(ConversionRunTest, SeenFromInsideAYieldEveryControlIsDisabled) {
+    for (const char* name : {"a", "b", "c"}) {
+        folder.writeFile(name);
+    }
+    view.showFolder(folder.path());
+    view.selectAll();
+    int checkedYields = 0;
+    view.onYield = [&](int) {
+        if (view.enabled(Control::Drive1)) {
+            return;  // the final recount runs with the controls enabled again
+        }
+        ++checkedYields;
+        for (const Control control : {Control::Drive1, Control::Dir1, Control::File1,
+                                      Control::Command1_0, Control::Command1_1, Control::Command1_2,
+                                      Control::Command2, Control::Command3, Control::Check1}) {
+            EXPECT_FALSE(view.enabled(control)) << testsupport::controlName(control);
+        }
+    };
+    core::ConversionRun(view, state, CaseDirection::Upper);
+    EXPECT_EQ(checkedYields, 9);  // snapshot, renames and emptying: three per entry
+    EXPECT_TRUE(view.enabled(Control::Drive1));
+}
+
+TEST_F(ConversionRunTest, YieldsOncePerEntryInEveryLoopAndAdvancesTheMeter) {
+    for (const char* name : {"A1", "b2", "C3", "d4", "E5"}) {
+        folder.writeFile(name);
+    }
+    view.showFolder(folder.path());
+    view.select({0, 2, 4});
+    core::ConversionRun(view, state, CaseDirection::Lower);
+
+    const auto& log = view.log;
+    // Meter reset, then the snapshot: one yield per entry, selected or not.
+    const std::vector<std::string> snapshot = logBetween(log, "Lbl_ProcNum=0%", "repaint Label1");
+    EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), "yield"), 5);
+    EXPECT_EQ(snapshot.size(), 5u);
+
+    // Renames: one yield per entry and the meter after each selected one.
+    const std::vector<std::string> renames = logBetween(log, "repaint Label1", "reread File1");
+    EXPECT_EQ(std::count(renames.begin(), renames.end(), "yield"), 5);
+    std::vector<std::string> captions;
+    for (const std::string& line : renames) {
+        if (line.rfind("Lbl_ProcNum=", 0) == 0) {
+            captions.push_back(line);
+        }
+    }
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Lbl_ProcNum=33%", "Lbl_ProcNum=66%", "Lbl_ProcNum=100%"}));
+
+    // Emptying the snapshot: one yield per element, then the enables.
+    const std::vector<std::string> emptying = logBetween(log, "reread File1", "enable Drive1");
+    EXPECT_EQ(emptying, std::vector<std::string>(5, "yield"));
+
+    EXPECT_EQ(state.TotalFiles, 3);
+    EXPECT_EQ(state.DoneFiles, 3);
+    EXPECT_TRUE(state.SelectionFlags.empty());
+    EXPECT_FLOAT_EQ(view.progressWidth, 2925.0f);
+    EXPECT_EQ(view.progressCaption, "100%");
+    // Entries 0, 2 and 4 (A1, C3, E5) were selected; b2 and d4 are already lower case.
+    EXPECT_EQ(folder.entries(), sorted({"a1", "b2", "c3", "d4", "e5"}));
+}
+
+TEST_F(ConversionRunTest, NoSelectionRenamesNothingAndDisablesTheButtons) {
+    folder.writeFile("Keep.TXT");
+    view.showFolder(folder.path());
+    const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
+    EXPECT_TRUE(report.succeeded());
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"Keep.TXT"});
+    EXPECT_EQ(view.progressCaption, "0%");
+    EXPECT_FLOAT_EQ(view.progressWidth, 0.0f);
+    EXPECT_EQ(state.TotalFiles, 0);
+    EXPECT_FALSE(view.enabled(Control::Command1_0));
+    EXPECT_FALSE(view.enabled(Control::Command1_1));
+    EXPECT_TRUE(view.enabled(Control::Command1_2));
+}
+
+TEST_F(ConversionRunTest, MaximumListSizeKeepsSixteenBitCounters) {
+    std::vector<std::string> names;
+    for (int index = 0; index < 32767; ++index) {
+        names.push_back("Missing" + std::to_string(index));
+    }
+    view.folder = folder.path();  // an empty folder: every rename fails, the meter still advances
+    view.setEntries(names);
+    view.selectAll();
+    const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
+    EXPECT_EQ(state.TotalFiles, 32767);
+    EXPECT_EQ(state.DoneFiles, 32767);
+    EXPECT_EQ(view.progressCaption, "100%");
+    EXPECT_EQ(report.failures.size(), 32767u);
+}
+
+// Real folders: which files exist before, which entries are selected, and what must be on disk
+// afterwards, with the report's failed steps in list order.
+struct DiskRow {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> selected;
+    CaseDirection direction;
+    std::vector<std::string> after;
+    std::vector<FailedStep> failures;
+};
+
+void PrintTo(const DiskRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class ConversionOnDisk : public testing::TestWithParam<DiskRow> {};
+
+TEST_P(ConversionOnDisk, RenamesWithoutLosingAnything) {
+    const DiskRow& row = GetParam();
+    TempFolder folder;
+    for (const std::string& name : row.files) {
+        folder.writeFile(name);  // the content is the original name
+    }
+    core::MainWindowState state;
+    FakeMainWindowView view(state);
+    view.showFolder(folder.path());
+    for (std::size_t index = 0; index < view.names().size(); ++index) {
+        if (std::find(row.selected.begin(), row.selected.end(), view.names()[index]) !=
+            row.selected.end()) {
+            view.select({static_cast<int>(index)});
+        }
+    }
+    const core::RunReport report = core::ConversionRun(view, state, row.direction);
+
+    EXPECT_EQ(folder.entries(), sorted(row.after));
+    std::vector<FailedStep> steps;
+    for (const core::RenameFailure& failure : report.failures) {
+        steps.push_back(failure.step);
+        EXPECT_TRUE(failure.step == FailedStep::MissingAfterReread || failure.reason)
+            << failure.name;
+    }
+    EXPECT_EQ(steps, row.failures);
+    // Nothing lost or overwritten: the contents are still exactly the original names.
+    std::vector<std::string> contents;
+    for (const std::string& name : folder.entries()) {
+        contents.push_back(folder.readFile(name));
+    }
+    EXPECT_EQ(sorted(contents), sorted(row.files));
+    EXPECT_EQ(state.DoneFiles, static_cast<std::int16_t>(row.selected.size()));
+}
+
+const std::string kLongName = std::string(251, 'N') + ".TXT";  // 255 bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ConversionOnDisk,
+    testing::Values(
+        DiskRow{"lower", {"ReadMe.TXT"}, {"ReadMe.TXT"}, CaseDirection::Lower, {"readme.txt"}, {}},
+        DiskRow{"upper", {"ReadMe.TXT"}, {"ReadMe.TXT"}, CaseDirection::Upper, {"README.TXT"}, {}},
+        DiskRow{"already in target case",
+                {"readme.txt", "Other"},
+                {"readme.txt"},
+                CaseDirection::Lower,
+                {"readme.txt", "Other"},
+                {}},
+        DiskRow{"name beginning with a tilde",
+                {"~Tmp.TXT"},
+                {"~Tmp.TXT"},
+                CaseDirection::Lower,
+                {"~tmp.txt"},
+                {}},
+        DiskRow{"unselected tilde name must not move",
+                {"ReadMe.TXT", "~readme.txt"},
+                {"ReadMe.TXT"},
+                CaseDirection::Lower,
+                {"ReadMe.TXT", "~readme.txt"},
+                {FailedStep::FirstRename}},
+        DiskRow{"target already exists: the file keeps its own name",
+                {"ReadMe.TXT", "readme.txt"},
+                {"ReadMe.TXT"},
+                CaseDirection::Lower,
+                {"ReadMe.TXT", "readme.txt"},
+                {FailedStep::SecondRename}},
+        DiskRow{"two selected files that differ only in case",
+                {"Readme.txt", "README.TXT"},
+                {"Readme.txt", "README.TXT"},
+                CaseDirection::Upper,
+                {"Readme.txt", "README.TXT"},
+                {FailedStep::SecondRename}},
+        DiskRow{"bytes that are not UTF-8",
+                {"A\xff"
+                 "B.TXT"},
+                {"A\xff"
+                 "B.TXT"},
+                CaseDirection::Lower,
+                {"a\xff"
+                 "b.txt"},
+                {}},
+        DiskRow{"255 bytes: the temporary name is too long",
+                {kLongName},
+                {kLongName},
+                CaseDirection::Lower,
+                {kLongName},
+                {FailedStep::FirstRename}},
+        DiskRow{"only the selected entries",
+                {"One.A", "Two.B", "Three.C"},
+                {"Two.B"},
+                CaseDirection::Upper,
+                {"One.A", "TWO.B", "Three.C"},
+                {}}));
+
+TEST_F(ConversionRunTest, FileRemovedAfterListingIsReported) {
+    folder.writeFile("Gone.txt");
+    folder.writeFile("Stays.txt");
+    view.showFolder(folder.path());
+    view.selectAll();
+    view.onYield = [&](int yieldNumber) {
+        if (yieldNumber == 1) {  // during the snapshot, before any rename
+            ASSERT_EQ(::unlink(folder.pathOf("Gone.txt").c_str()), 0);
+        }
+    };
+    const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Upper);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].name, "Gone.txt");
+    EXPECT_EQ(report.failures[0].targetName, "GONE.TXT");
+    EXPECT_EQ(report.failures[0].step, FailedStep::FirstRename);
+    EXPECT_EQ(report.failures[0].reason, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"STAYS.TXT"});
+    EXPECT_EQ(state.DoneFiles, 2);
+}
+
+// A file that the calls reported as renamed but that the re-read list does not show under its
+// target (here another program moves it away right after) is reported too.
+TEST_F(ConversionRunTest, TargetMissingFromTheRereadListIsReported) {
+    folder.writeFile("Moved.txt");
+    view.showFolder(folder.path());
+    view.selectAll();
+    view.onYield = [&](int) {
+        if (folder.exists("moved.txt")) {
+            ASSERT_EQ(
+                ::rename(folder.pathOf("moved.txt").c_str(), folder.pathOf("elsewhere").c_str()),
+                0);
+        }
+    };
+    const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].step, FailedStep::MissingAfterReread);
+    EXPECT_EQ(report.failures[0].targetName, "moved.txt");
+}
+
+TEST_F(ConversionRunTest, RereadListIsShownAndTheRecountFollowsIt) {
+    folder.writeFile("X.txt");
+    folder.writeFile("Y.txt");
+    view.showFolder(folder.path());
+    view.selectAll();
+    core::ConversionRun(view, state, CaseDirection::Lower);
+    EXPECT_EQ(view.names(), (std::vector<std::string>{"x.txt", "y.txt"}));
+    // The re-read list has nothing selected, so the recount disables the conversion buttons.
+    EXPECT_EQ(view.countCaption, "0");
+    EXPECT_FALSE(view.enabled(Control::Command1_0));
+}
+
+}  // namespace
