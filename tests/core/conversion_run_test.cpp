@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/fake_main_window_view.h"
+#include "support/fat_mount.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -322,6 +323,42 @@ TEST_F(ConversionRunTest, RereadListIsShownAndTheRecountFollowsIt) {
     // The re-read list has nothing selected, so the recount disables the conversion buttons.
     EXPECT_EQ(view.countCaption, "0");
     EXPECT_FALSE(view.enabled(Control::Command1_0));
+}
+
+// FAT ignores letter case and has neither RENAME_NOREPLACE nor hard links: a case-only change goes
+// through the "~" name, and both directions must succeed for every file.
+TEST(ConversionOnFatTest, CaseOnlyRenamesSucceedThroughTheTemporaryName) {
+    std::string reason;
+    const auto fat = testsupport::FatMount::create(reason);
+    if (!fat) {
+        GTEST_SKIP() << "no FAT file system: " << reason;
+    }
+    const std::vector<std::string> original = {"Alpha.Txt", "BETA.doc", "gamma.PDF", "Delta"};
+    {
+        TempFolder folder(fat->path());
+        for (const std::string& name : original) {
+            folder.writeFile(name);
+        }
+        for (const auto& [direction, expected] :
+             {std::pair{CaseDirection::Lower,
+                        std::vector<std::string>{"alpha.txt", "beta.doc", "delta", "gamma.pdf"}},
+              std::pair{CaseDirection::Upper,
+                        std::vector<std::string>{"ALPHA.TXT", "BETA.DOC", "DELTA", "GAMMA.PDF"}}}) {
+            core::MainWindowState state;
+            FakeMainWindowView view(state);
+            view.showFolder(folder.path());
+            view.selectAll();
+            const core::RunReport report = core::ConversionRun(view, state, direction);
+            EXPECT_TRUE(report.succeeded())
+                << report.failures.size() << " failed, first " << report.failures.front().name;
+            EXPECT_EQ(folder.entries(), expected);
+        }
+        std::vector<std::string> contents;
+        for (const std::string& name : folder.entries()) {
+            contents.push_back(folder.readFile(name));
+        }
+        EXPECT_EQ(sorted(contents), sorted(original));
+    }
 }
 
 }  // namespace
