@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fat_mount.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -269,6 +270,28 @@ TEST(SystemProbe, AMountPointThatIsGoneIsUnavailable) {
     }
     const auto source = platform::makeSystemVolumeSource();
     EXPECT_EQ(source->probe(Drive{gone, "vfat", ""}), platform::kErrorDriveUnavailable);
+}
+
+TEST(SystemProbe, AFuseMountWhoseServerDiedIsUnavailable) {
+    std::string reason;
+    auto fat = testsupport::FatMount::create(reason);
+    if (!fat) {
+        GTEST_SKIP() << reason;
+    }
+    const auto source = platform::makeSystemVolumeSource();
+    const Drive drive{fat->path(), "fuse.fusefat", ""};
+    ASSERT_EQ(source->probe(drive), 0) << "the live mount opens";
+
+    // The live mount is listed as a drive by the real enumeration too.
+    const std::vector<std::string> points = mountPoints(platform::enumerateDrives());
+    EXPECT_NE(std::find(points.begin(), points.end(), fat->path()), points.end());
+
+    fat->killServer();
+    EXPECT_EQ(platform::openFolderErrno(fat->path()), ENOTCONN);
+    EXPECT_EQ(source->probe(drive), platform::kErrorDriveUnavailable);
+    // A dead mount stays listed: it is a drive that cannot be used, not one that went away.
+    const std::vector<std::string> after = mountPoints(platform::enumerateDrives());
+    EXPECT_NE(std::find(after.begin(), after.end(), fat->path()), after.end());
 }
 
 TEST(SystemProbe, AnOpenableMountPointIsAvailable) {
