@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <system_error>
@@ -16,6 +17,7 @@
 namespace {
 
 const std::string kNoName;
+constexpr int kFrameMilliseconds = 16;
 
 std::int16_t clampIndex(int index, int count) {
     return static_cast<std::int16_t>(std::clamp(index, 0, std::max(count - 1, 0)));
@@ -85,9 +87,11 @@ void FileList::setSelected(std::int16_t index, bool selected) {
     const std::uint8_t value = selected ? 1 : 0;
     if (flag != value) {
         flag = value;
-        // Only schedules a paint: a loop over every entry with a yield between writes costs one
-        // repaint per pass of the event loop, not one per entry.
-        viewport()->update();
+        // Only schedules a paint for the next frame: a loop over every entry with a yield between
+        // writes must not paint once per entry.
+        if (!frameTimer_.isActive()) {
+            frameTimer_.start(kFrameMilliseconds, Qt::PreciseTimer, this);
+        }
     }
 }
 
@@ -372,4 +376,13 @@ void FileList::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
         dragging_ = false;
     }
+}
+
+void FileList::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == frameTimer_.timerId()) {
+        frameTimer_.stop();
+        viewport()->update();
+        return;
+    }
+    QAbstractScrollArea::timerEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,8 @@
 //
 // Names are kept as raw bytes for renaming and shown decoded (bytes that are not UTF-8 as \xHH).
 // Each entry's selected state is one byte in a vector: reading or writing it is O(1), and a write
-// only schedules a repaint (coalesced by Qt into at most one paint per pass of the event loop).
+// only schedules a repaint for the next frame (at most one paint per frame however many entries
+// change, even when the caller yields to the event loop after every write).
 // Only the visible rows are drawn, so a folder of 32,767 files opens and scrolls as fast as a
 // small one.
 //
@@ -80,6 +82,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void load(std::int16_t keepCurrent);
@@ -103,4 +106,8 @@ private:
     bool dragging_ = false;
     bool rangeValue_ = true;
     std::vector<std::uint8_t> base_;
+
+    // Repaints for setSelected wait for the next frame, so a loop that yields after every entry
+    // still repaints at most once a frame.
+    QBasicTimer frameTimer_;
 };
