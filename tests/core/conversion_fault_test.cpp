@@ -1,0 +1,470 @@
+// Nothing lost on any file system: the real conversion run over real folders, with awkward names,
+// names already taken, faults injected from inside the run's yield, and a crash. For every case the
+// folder is recorded before and after, and the same promises are checked:
+//   - the file contents are exactly the same multiset (less what the injected fault removed, plus
+//     what it added);
+//   - every selected file is under its target name, or under its old name and in the run report;
+//   - no "~" name appears that was not there before.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/conversion_run.h"
+#include "support/fake_main_window_view.h"
+#include "support/fat_mount.h"
+#include "support/scratch_mount.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using core::CaseDirection;
+using core::TargetName;
+using testsupport::FakeMainWindowView;
+using testsupport::TempFolder;
+
+std::uint64_t contentHash(const std::string& content) {
+    std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+    for (const char byte : content) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+// The regular files of a folder by name, with their contents' hashes.
+std::map<std::string, std::uint64_t> recordFiles(const TempFolder& folder) {
+    std::map<std::string, std::uint64_t> files;
+    for (const std::string& name : folder.entries()) {
+        struct stat info {};
+        if (::lstat(folder.pathOf(name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            files[name] = contentHash(folder.readFile(name));
+        }
+    }
+    return files;
+}
+
+std::multiset<std::uint64_t> hashesOf(const std::map<std::string, std::uint64_t>& files) {
+    std::multiset<std::uint64_t> hashes;
+    for (const auto& [name, hash] : files) {
+        hashes.insert(hash);
+    }
+    return hashes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// File systems
+
+enum class FileSystem { Tmpfs, Ext4, Fat };
+
+const char* fileSystemName(FileSystem fileSystem) {
+    switch (fileSystem) {
+        case FileSystem::Tmpfs:
+            return "tmpfs";
+        case FileSystem::Ext4:
+            return "ext4";
+        case FileSystem::Fat:
+            return "fat";
+    }
+    return "?";
+}
+
+// What a scenario needs of the file system beyond plain files.
+enum Needs : unsigned {
+    kNothing = 0,
+    kCaseSensitive = 1,  // two names that differ only in case
+    kSymlinks = 2,
+    kAnyBytes = 4,         // names that are not valid UTF-8, control characters, backslashes
+    kRemountable = 8,      // a mount of our own that can be made read-only in place
+    kKillableServer = 16,  // a FUSE server that can die
+    kNonAscii = 32         // names beyond ASCII (fusefat refuses them with EPERM)
+};
+
+unsigned capabilities(FileSystem fileSystem) {
+    switch (fileSystem) {
+        case FileSystem::Tmpfs:
+        case FileSystem::Ext4:
+            return kCaseSensitive | kSymlinks | kAnyBytes | kRemountable | kNonAscii;
+        case FileSystem::Fat:
+            return kKillableServer;
+    }
+    return 0;
+}
+
+// A mounted file system for one test, or the reason it cannot be had.
+struct Mounted {
+    std::unique_ptr<testsupport::ScratchMount> scratch;
+    std::unique_ptr<testsupport::FatMount> fat;
+    std::string skipReason;
+
+    std::string path() const {
+        if (scratch) {
+            return scratch->path();
+        }
+        return fat ? fat->path() : std::string();
+    }
+};
+
+Mounted mount(FileSystem fileSystem) {
+    Mounted mounted;
+    switch (fileSystem) {
+        case FileSystem::Tmpfs:
+            mounted.scratch = testsupport::ScratchMount::create(
+                testsupport::ScratchMount::Kind::Tmpfs, mounted.skipReason);
+            break;
+        case FileSystem::Ext4:
+            mounted.scratch = testsupport::ScratchMount::create(
+                testsupport::ScratchMount::Kind::Ext4Loop, mounted.skipReason);
+            break;
+        case FileSystem::Fat:
+            mounted.fat = testsupport::FatMount::create(mounted.skipReason);
+            break;
+    }
+    return mounted;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenarios
+
+enum class Fault { None, DeleteEntry, RenameEntryAway, TargetAppears, FolderReadOnly, ServerDies };
+
+struct Scenario {
+    const char* what;
+    // Files created before the run and selected; their content is their own name.
+    std::vector<std::string> selected;
+    // Set-up beyond the selected files, which may depend on the direction (unselected files,
+    // folders, links).
+    std::function<void(const TempFolder&, CaseDirection)> setUp;
+    unsigned needs = kNothing;
+    Fault fault = Fault::None;
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.what;
+}
+
+const std::string k255 = std::string(251, 'L') + ".Txt";
+const std::string k254 = std::string(250, 'L') + ".Txt";
+
+std::string tildeTarget(const std::string& name, CaseDirection direction) {
+    return "~" + TargetName(name, direction);
+}
+
+const std::vector<std::string> kThree = {"Alpha.Txt", "Bravo.Txt", "Charlie.Txt"};
+
+std::vector<Scenario> scenarios() {
+    return {
+        {"not UTF-8", {"Caf\xe9.TXT", "X\xff\xfe.Dat"}, nullptr, kAnyBytes},
+        {"255 bytes, the temporary name cannot exist", {k255}, nullptr, kNothing},
+        {"254 bytes", {k254}, nullptr, kNothing},
+        {"control characters and a backslash",
+         {"New\nLine.Txt", "Tab\tName.Txt", "Back\\Slash.Txt"},
+         nullptr,
+         kAnyBytes},
+        {"spaces at the ends and a leading dash",
+         {" Lead.Txt", "Trail.Txt ", "-Dash.Txt"},
+         nullptr,
+         kNothing},
+        {"begins with a tilde", {"~Tmp.TXT"}, nullptr, kNothing},
+        {"differ only in case", {"Readme.txt", "README.TXT"}, nullptr, kCaseSensitive},
+        {"case form changes length", {"Straße.txt", "İstanbul.txt", "ﬁle.txt"}, nullptr, kNonAscii},
+        {"greek final sigma", {"ΣΟΦΟΣ.TXT"}, nullptr, kNonAscii},
+        {"full-width latin", {"ＦｕｌｌＷｉｄｔｈ.Ｔｘｔ"}, nullptr, kNonAscii},
+        {"emoji", {"😀Smile.PNG"}, nullptr, kNonAscii},
+        {"no letters at all", {"12345 (6)_7.88"}, nullptr, kNothing},
+        {"tilde plus target exists and is not selected",
+         {"ReadMe.TXT"},
+         [](const TempFolder& folder, CaseDirection direction) {
+             folder.writeFile(tildeTarget("ReadMe.TXT", direction), "bystander");
+         },
+         kCaseSensitive},
+        {"target exists as a folder",
+         {"ReadMe.TXT"},
+         [](const TempFolder& folder, CaseDirection direction) {
+             folder.makeFolder(TargetName("ReadMe.TXT", direction));
+         },
+         kCaseSensitive},
+        {"target exists as a dangling link",
+         {"ReadMe.TXT"},
+         [](const TempFolder& folder, CaseDirection direction) {
+             folder.makeSymlink(TargetName("ReadMe.TXT", direction), "nowhere");
+         },
+         kCaseSensitive | kSymlinks},
+        {"entry deleted during the run", kThree, nullptr, kNothing, Fault::DeleteEntry},
+        {"entry renamed away during the run", kThree, nullptr, kNothing, Fault::RenameEntryAway},
+        {"a file appears under the target name", kThree, nullptr, kCaseSensitive,
+         Fault::TargetAppears},
+        {"folder becomes read-only", kThree, nullptr, kRemountable, Fault::FolderReadOnly},
+        {"file system becomes unavailable", kThree, nullptr, kKillableServer, Fault::ServerDies},
+    };
+}
+
+using FaultParam = std::tuple<Scenario, CaseDirection, FileSystem>;
+
+class FaultSuite : public testing::TestWithParam<FaultParam> {};
+
+TEST_P(FaultSuite, NothingIsLostAndEveryMissIsReported) {
+    const auto& [scenario, direction, fileSystem] = GetParam();
+    const unsigned missing = scenario.needs & ~capabilities(fileSystem);
+    if (missing != 0) {
+        GTEST_SKIP() << fileSystemName(fileSystem) << " cannot hold this case (needs 0x" << std::hex
+                     << missing << ")";
+    }
+    Mounted mounted = mount(fileSystem);
+    if (mounted.path().empty()) {
+        GTEST_SKIP() << fileSystemName(fileSystem) << " unavailable: " << mounted.skipReason;
+    }
+    auto folder = std::make_unique<TempFolder>(mounted.path());
+    for (const std::string& name : scenario.selected) {
+        folder->writeFile(name);
+    }
+    if (scenario.setUp) {
+        scenario.setUp(*folder, direction);
+    }
+    const std::map<std::string, std::uint64_t> before = recordFiles(*folder);
+    const std::vector<std::string> entriesBefore = folder->entries();
+
+    core::MainWindowState state;
+    FakeMainWindowView view(state);
+    view.showFolder(folder->path());
+    for (std::size_t index = 0; index < view.names().size(); ++index) {
+        const std::string& name = view.names()[index];
+        if (std::find(scenario.selected.begin(), scenario.selected.end(), name) !=
+            scenario.selected.end()) {
+            view.select({static_cast<int>(index)});
+        }
+    }
+    ASSERT_EQ(view.selectedNames().size(), scenario.selected.size())
+        << "the listing lost or changed a name";
+
+    // The fault strikes the second selected entry, from the yield after the first was renamed.
+    std::multiset<std::uint64_t> removed;
+    std::multiset<std::uint64_t> added;
+    std::set<std::string> createdByFault;
+    std::string victim;
+    const int faultYield = static_cast<int>(view.names().size()) + 1;
+    bool serverDead = false;
+    view.onYield = [&](int yieldNumber) {
+        if (yieldNumber != faultYield || scenario.fault == Fault::None) {
+            return;
+        }
+        victim = view.selectedNames().at(1);
+        const std::string victimPath = folder->pathOf(victim);
+        switch (scenario.fault) {
+            case Fault::None:
+                break;
+            case Fault::DeleteEntry:
+                removed.insert(contentHash(victim));
+                ASSERT_EQ(::unlink(victimPath.c_str()), 0);
+                break;
+            case Fault::RenameEntryAway:
+                ASSERT_EQ(::rename(victimPath.c_str(), folder->pathOf("moved away").c_str()), 0);
+                createdByFault.insert("moved away");
+                break;
+            case Fault::TargetAppears: {
+                const std::string target = TargetName(victim, direction);
+                folder->writeFile(target, "newcomer");
+                added.insert(contentHash("newcomer"));
+                createdByFault.insert(target);
+                break;
+            }
+            case Fault::FolderReadOnly:
+                ASSERT_TRUE(mounted.scratch->setReadOnly(true));
+                break;
+            case Fault::ServerDies:
+                mounted.fat->killServer();
+                serverDead = true;
+                break;
+        }
+    };
+
+    const core::RunReport report = core::ConversionRun(view, state, direction);
+    EXPECT_EQ(state.DoneFiles, static_cast<std::int16_t>(scenario.selected.size()));
+    std::map<std::string, const core::RenameFailure*> reported;
+    for (const core::RenameFailure& failure : report.failures) {
+        reported[failure.name] = &failure;
+    }
+
+    if (serverDead) {
+        // Nothing can be read back from a dead mount: every entry not renamed before the fault
+        // must be reported, and the entry renamed before it cannot be confirmed either.
+        for (const std::string& name : scenario.selected) {
+            EXPECT_TRUE(reported.count(name) == 1) << name << " not in the report";
+        }
+        folder.release();  // its folder cannot be removed through a dead mount
+        return;
+    }
+    if (scenario.fault == Fault::FolderReadOnly) {
+        ASSERT_TRUE(mounted.scratch->setReadOnly(false));
+    }
+
+    const std::map<std::string, std::uint64_t> after = recordFiles(*folder);
+
+    // 1. Contents: the same multiset, less what the fault removed, plus what it added.
+    std::multiset<std::uint64_t> expected = hashesOf(before);
+    for (const std::uint64_t hash : removed) {
+        expected.erase(expected.find(hash));
+    }
+    expected.insert(added.begin(), added.end());
+    EXPECT_EQ(hashesOf(after), expected) << "a file's content was lost, doubled or changed";
+
+    // 2. Every selected file is under its target, or under its old name and reported; one that the
+    //    fault took away is reported.
+    for (const std::string& name : scenario.selected) {
+        const std::string target = TargetName(name, direction);
+        const auto atTarget = after.find(target);
+        const bool converted = atTarget != after.end() && atTarget->second == contentHash(name);
+        if (name == victim) {
+            EXPECT_EQ(reported.count(name), 1u) << "the fault's victim is not reported";
+            continue;
+        }
+        if (converted) {
+            EXPECT_EQ(reported.count(name), 0u) << name << " converted but reported";
+            continue;
+        }
+        const auto atOldName = after.find(name);
+        EXPECT_TRUE(atOldName != after.end() && atOldName->second == contentHash(name))
+            << name << " is under neither its target nor its own name";
+        EXPECT_EQ(reported.count(name), 1u) << name << " kept its name but is not reported";
+    }
+
+    // 3. No new "~" name, other than a target that itself begins with "~".
+    std::set<std::string> targets;
+    for (const std::string& name : scenario.selected) {
+        targets.insert(TargetName(name, direction));
+    }
+    for (const std::string& name : folder->entries()) {
+        if (name.front() == '~' && createdByFault.count(name) == 0 && targets.count(name) == 0) {
+            EXPECT_NE(std::find(entriesBefore.begin(), entriesBefore.end(), name),
+                      entriesBefore.end())
+                << "left under a temporary name: " << name;
+        }
+    }
+    folder.reset();
+}
+
+std::string paramName(const testing::TestParamInfo<FaultParam>& info) {
+    std::string name = std::string(fileSystemName(std::get<2>(info.param))) + "_" +
+                       (std::get<1>(info.param) == CaseDirection::Lower ? "lower" : "upper") + "_";
+    for (const char c : std::string(std::get<0>(info.param).what)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, FaultSuite,
+    testing::Combine(testing::ValuesIn(scenarios()),
+                     testing::Values(CaseDirection::Lower, CaseDirection::Upper),
+                     testing::Values(FileSystem::Tmpfs, FileSystem::Ext4, FileSystem::Fat)),
+    paramName);
+
+// A whole file system that is read-only: every rename is refused, nothing changes, all reported.
+TEST(FaultReadOnlyMount, EveryFileKeepsItsNameAndIsReported) {
+    std::string reason;
+    const auto scratch =
+        testsupport::ScratchMount::create(testsupport::ScratchMount::Kind::Tmpfs, reason);
+    if (!scratch) {
+        GTEST_SKIP() << reason;
+    }
+    std::vector<std::string> entries;
+    {
+        TempFolder folder(scratch->path());
+        for (const std::string& name : kThree) {
+            folder.writeFile(name);
+        }
+        ASSERT_TRUE(scratch->setReadOnly(true));
+        core::MainWindowState state;
+        FakeMainWindowView view(state);
+        view.showFolder(folder.path());
+        view.selectAll();
+        const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Upper);
+        ASSERT_EQ(report.failures.size(), 3u);
+        for (const core::RenameFailure& failure : report.failures) {
+            EXPECT_EQ(failure.step, core::FailedStep::FirstRename);
+            EXPECT_EQ(failure.reason, std::errc::read_only_file_system);
+        }
+        entries = folder.entries();
+        ASSERT_TRUE(scratch->setReadOnly(false));
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"Alpha.Txt", "Bravo.Txt", "Charlie.Txt"}));
+}
+
+// A crash at a random moment: a child process converts 5,000 files and is killed with SIGKILL
+// while it runs. Every content must still be there, and at most one file (the one in flight) may
+// be under a "~" name.
+TEST(FaultCrash, KilledMidRunLeavesEveryFileAndAtMostOneTemporaryName) {
+    constexpr int kFiles = 5000;
+    TempFolder folder;
+    std::multiset<std::uint64_t> before;
+    for (int index = 0; index < kFiles; ++index) {
+        const std::string name = "File" + std::to_string(index) + ".Dat";
+        folder.writeFile(name);
+        before.insert(contentHash(name));
+    }
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const int killAfter = std::uniform_int_distribution<int>(1, kFiles - 1)(random);
+
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(progress[0]);
+        core::MainWindowState state;
+        FakeMainWindowView view(state);
+        view.showFolder(folder.path());
+        view.selectAll();
+        std::int16_t reported = 0;
+        view.onYield = [&](int) {
+            if (state.DoneFiles != reported) {  // one byte per renamed file
+                reported = state.DoneFiles;
+                const char tick = 1;
+                (void)!::write(progress[1], &tick, 1);
+            }
+        };
+        core::ConversionRun(view, state, CaseDirection::Lower);
+        ::_exit(0);
+    }
+    ::close(progress[1]);
+    int seen = 0;
+    char buffer[256];
+    while (seen < killAfter) {
+        const ssize_t got = ::read(progress[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        seen += static_cast<int>(got);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(progress[0]);
+
+    const std::map<std::string, std::uint64_t> after = recordFiles(folder);
+    int temporary = 0;
+    int lower = 0;
+    for (const auto& [name, hash] : after) {
+        temporary += name.front() == '~' ? 1 : 0;
+        lower += name.rfind("file", 0) == 0 ? 1 : 0;
+    }
+    std::cout << "[ crash    ] killed after " << seen << " reported renames"
+              << (WIFSIGNALED(status) ? "" : " (the run had already finished)") << ": " << lower
+              << " files converted, " << temporary << " under a \"~\" name\n";
+    EXPECT_EQ(hashesOf(after), before) << "a file was lost or doubled";
+    EXPECT_LE(temporary, 1);
+}
+
+}  // namespace
