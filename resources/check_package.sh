@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the .deb with CPack, unpacks it into a scratch root and checks that every installed
+# file is there and right: the program, the desktop entry, both icons and the AppStream metainfo,
+# the package's name and version, and dependencies computed from the program's shared libraries.
+# Usage: check_package.sh BUILD_DIR APP_ID PACKAGE_NAME VERSION
+set -euo pipefail
+build=$1
+app_id=$2
+package=$3
+version=$4
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
+debs=("$scratch"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
+deb=${debs[0]}
+
+info=$(dpkg-deb -I "$deb")
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = "$package" ] || fail "package name is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "package version is '$(field Version)'"
+depends=$(field Depends)
+for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libicu72; do
+    grep -Eq "(^|, )$library( |,|$)" <<<"$depends" ||
+        fail "Depends lacks $library: '$depends'"$'\n'"$info"
+done
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+expect=(
+    "usr/bin/orvanta-filecase"
+    "usr/share/applications/$app_id.desktop"
+    "usr/share/icons/hicolor/32x32/apps/$app_id.png"
+    "usr/share/icons/hicolor/128x128/apps/$app_id.png"
+    "usr/share/metainfo/$app_id.metainfo.xml"
+)
+for file in "${expect[@]}"; do
+    [ -f "$root/$file" ] || fail "missing from the package: /$file"
+done
+[ -x "$root/usr/bin/orvanta-filecase" ] || fail "/usr/bin/orvanta-filecase is not executable"
+file_type=$(od -An -c -N4 "$root/usr/bin/orvanta-filecase" | tr -d ' ')
+[ "$file_type" = "177ELF" ] || fail "/usr/bin/orvanta-filecase is not an ELF program"
+
+# Every file the package installs is one of those above: nothing stray.
+unexpected=$(cd "$root" && find . -type f | sed 's|^\./||' | sort |
+    grep -vxF -f <(printf '%s\n' "${expect[@]}") || true)
+[ -z "$unexpected" ] || fail "unexpected files in the package:"$'\n'"$unexpected"
+
+# The installed entry points at the installed program and icon.
+desktop=$root/usr/share/applications/$app_id.desktop
+grep -qx "Exec=orvanta-filecase" "$desktop" || fail "desktop entry does not run orvanta-filecase"
+grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry does not name the icon $app_id"
+grep -q "<id>$app_id</id>" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "metainfo id is not $app_id"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "metainfo release is not $version"
+for size in 32 128; do
+    png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    dimensions=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$dimensions" = "${size}x${size}" ] || fail "$png is $dimensions"
+done
+echo "package $(basename "$deb") is complete; Depends: $depends"
