@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Connecting a network share ("mapping a network drive") through the desktop's standard mounter.
+// On Linux that is GVfs: `gio mount <address>`, after which the share appears as a folder under the
+// gvfsd-fuse mount and so in the drive list.
+
+// The schemes the mounter is asked to connect.
+bool isSupportedNetworkAddress(std::string_view address);
+
+// The mounter command that the address is appended to: {"gio", "mount"}. Tests pass a fake.
+std::vector<std::string> defaultMounterCommand();
+
+struct MountOutcome {
+    bool connected = false;
+    // What the mounter wrote on its error output (or why it could not be started), when it
+    // failed. Shown to the user; never logged or kept.
+    std::string errorText;
+};
+
+// Runs `mounterCommand` + address as a child process (an argument vector, never a shell) and waits
+// for it, up to `timeout`. The child's standard input answers its prompts: "User" gets `user`,
+// "Domain" an empty line (the mounter's default), "Password" `password`; any other prompt (a
+// question such as an unknown host key) gets the end of input, so the mounter gives up rather than
+// accept something the user never saw. The credentials go nowhere else: not into the argument
+// vector, the environment or any log.
+MountOutcome mountNetworkShare(const std::vector<std::string>& mounterCommand,
+                               const std::string& address, std::string_view user,
+                               std::string_view password,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+}  // namespace platform
