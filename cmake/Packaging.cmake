@@ -8,6 +8,7 @@ if(TARGET orvanta-filecase)
     install(TARGETS orvanta-filecase RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     # The icon, the hand cursor and the version record go into the Windows program file.
     if(WIN32 AND DEFINED FILECASE_RC_FILE)
+        enable_language(RC)
         target_sources(orvanta-filecase PRIVATE ${FILECASE_RC_FILE})
     endif()
 endif()

@@ -27,8 +27,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = "$package" ] || fail "package name is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "package version is '$(field Version)'"
 depends=$(field Depends)
+# The names of the packages in Depends, one per line, without versions or alternatives.
+depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/[[:space:]]//g' | grep -v '^$')
 for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libicu72; do
-    grep -Eq "(^|, )$library( |,|$)" <<<"$depends" ||
+    grep -qxF "$library" <<<"$depends_names" ||
         fail "Depends lacks $library: '$depends'"$'\n'"$info"
 done
 
