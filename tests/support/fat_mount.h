@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// A fresh FAT16 file system, mounted through FUSE with fusefat: a file system that ignores letter
+// case and has neither hard links nor RENAME_NOREPLACE. The image and the mount point live in a
+// temporary folder; the destructor unmounts and removes them.
+//
+//     std::string reason;
+//     auto fat = testsupport::FatMount::create(reason);
+//     if (!fat) GTEST_SKIP() << reason;
+//     testsupport::TempFolder folder(fat->path());
+//
+// Work in a subfolder as above: the root folder of FAT16 holds at most 512 entries. Destroy such
+// subfolders before the FatMount.
+class FatMount {
+public:
+    // Returns nullptr and sets `skipReason` when the machine cannot provide the mount (no FUSE,
+    // no access to /dev/fuse, mkfs.fat or fusefat missing, the mount refused).
+    static std::unique_ptr<FatMount> create(std::string& skipReason, unsigned sizeMegabytes = 32);
+
+    ~FatMount();
+    FatMount(const FatMount&) = delete;
+    FatMount& operator=(const FatMount&) = delete;
+
+    // The mounted folder.
+    const std::string& path() const { return mountPoint_; }
+
+    // Kills the fusefat process with SIGKILL, so that every later access to the mount fails with
+    // ENOTCONN (the state of a FUSE mount whose server died). The destructor still cleans up.
+    void killServer();
+
+private:
+    FatMount() = default;
+
+    std::string workFolder_;  // holds the image and the mount point
+    std::string mountPoint_;
+    pid_t server_ = -1;
+    bool mounted_ = false;
+};
+
+}  // namespace testsupport
