@@ -132,13 +132,16 @@ bool targetIsSourceItself(int folderFd, const std::string& from, const std::stri
     return sameInode || (equalIgnoringAsciiCase(from, to) && matchesIgnoringCase == 1);
 }
 
-// The last resort, used only on file systems that support neither RENAME_NOREPLACE nor hard links
-// (FAT through FUSE, for example), and for a file that has reached its system's link limit.
+// The last resort, the one place where a plain rename is used. FolderRenamer comes here only where
+// nothing else works: on a file system that supports neither RENAME_NOREPLACE nor hard links (FAT
+// through FUSE, for example); for a source that cannot be hard-linked (a folder, or a file at its
+// link limit) where RENAME_NOREPLACE is missing; and to tell a case-only rename on a file system
+// that ignores case from a real clash, after a safe method answered EEXIST.
 //
 // It leaves a race: between the check that the target does not exist and the rename, another
 // process can create the target, and the plain rename then replaces that new file. Nothing in
-// POSIX closes that window on such a file system; the window is a few microseconds, and the other
-// methods, which have no window, are always tried first.
+// POSIX closes that window on such a file system; it is short, and the methods without a window
+// are always tried first.
 std::error_code checkThenRename(int folderFd, const std::string& from, const std::string& to) {
     struct stat target {};
     bool caseChange = false;
