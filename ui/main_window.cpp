@@ -373,6 +373,10 @@ void MainWindow::buildControls() {
                 if (takesFocus(byTabIndex[next]->kind)) {
                     label->setTextFormat(Qt::AutoText);
                     label->setBuddy(byName.value(QString::fromUtf8(byTabIndex[next]->name)));
+                    // The ampersand is no longer shown: an auto-size label shrinks by its width.
+                    if (label->property(kAutoSizeProperty).toBool()) {
+                        label->adjustSize();
+                    }
                     break;
                 }
             }
