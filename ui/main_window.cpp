@@ -314,7 +314,9 @@ void MainWindow::buildControls() {
         if ((look.flags & kTitleFont) != 0) {
             widget->setFont(titleFont());
         }
-        widget->setAutoFillBackground((look.flags & kOpaque) != 0);
+        if ((look.flags & (kOpaque | kTransparent)) != 0) {
+            widget->setAutoFillBackground((look.flags & kOpaque) != 0);
+        }
         if ((look.flags & kAutoSize) != 0) {
             auto* label = qobject_cast<QLabel*>(widget);
             label->setProperty(kAutoSizeProperty, true);

@@ -772,6 +772,15 @@ private Q_SLOTS:
         QCOMPARE(window.progressBorderWidth(), 2925.0);
     }
 
+    void bannerIsGrey() {
+        ui::MainWindow& window = makeWindow();
+        const QImage image = window.grab().toImage();
+        // Left of the title and right of the version label, nothing but the band.
+        QCOMPARE(image.pixelColor(5, 5), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(image.pixelColor(380, 50), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(image.pixelColor(5, 60), window.palette().color(QPalette::Button));
+    }
+
     void outlineIsBlack() {
         ui::MainWindow& window = makeWindow();
         const QImage image = window.Picture1->grab().toImage();
