@@ -1,0 +1,127 @@
+#include "platform/folder_listing.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/wide_names.h"
+
+namespace platform {
+namespace {
+
+constexpr unsigned char foldAscii(unsigned char c) noexcept {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+std::error_code systemError(DWORD code) {
+    return {static_cast<int>(code), std::system_category()};
+}
+
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    ~FindHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            FindClose(handle_);
+        }
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// The entries of a folder that are folders (`wantFolders`) or files. Entries marked hidden are
+// left out, as the system's own lists do; entries marked system are kept. "." and ".." are never
+// listed. A reparse point is what it points at: a link to a folder has the folder attribute.
+std::vector<RawName> listEntries(const std::string& folderPath, bool wantFolders,
+                                 std::error_code& error) {
+    error.clear();
+    const std::optional<std::wstring> folder = win32::widePath(folderPath);
+    if (!folder || folder->empty()) {
+        error = systemError(ERROR_INVALID_NAME);
+        return {};
+    }
+    std::wstring pattern = *folder;
+    if (pattern.back() != L'\\' && pattern.back() != L'/') {
+        pattern += L'\\';
+    }
+    pattern += L'*';
+
+    WIN32_FIND_DATAW data{};
+    FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    std::vector<RawName> names;
+    if (find.get() == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        const DWORD attributes = GetFileAttributesW(folder->c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            // An empty drive root has no "." entry, so nothing matches at all; a file in the
+            // folder's place is told apart from a missing folder, whatever the system said.
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                error = systemError(ERROR_DIRECTORY);
+            } else if (code != ERROR_FILE_NOT_FOUND) {
+                error = systemError(code);
+            }
+            return names;
+        }
+        error = systemError(code);
+        return names;
+    }
+    do {
+        const std::wstring_view name(data.cFileName);
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0) {
+            continue;
+        }
+        const bool entryIsFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (entryIsFolder == wantFolders) {
+            names.push_back(win32::toWtf8(name));
+        }
+    } while (FindNextFileW(find.get(), &data));
+    const DWORD code = GetLastError();
+    if (code != ERROR_NO_MORE_FILES) {
+        error = systemError(code);
+        names.clear();
+        return names;
+    }
+    std::sort(names.begin(), names.end(), [](const RawName& left, const RawName& right) {
+        return lessCaseInsensitive(left, right);
+    });
+    return names;
+}
+
+}  // namespace
+
+std::vector<RawName> listFolderFiles(const std::string& folderPath, std::error_code& error) {
+    return listEntries(folderPath, false, error);
+}
+
+std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error) {
+    return listEntries(folderPath, true, error);
+}
+
+bool lessCaseInsensitive(std::string_view left, std::string_view right) noexcept {
+    const std::size_t common = std::min(left.size(), right.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char l = foldAscii(static_cast<unsigned char>(left[i]));
+        const unsigned char r = foldAscii(static_cast<unsigned char>(right[i]));
+        if (l != r) {
+            return l < r;
+        }
+    }
+    if (left.size() != right.size()) {
+        return left.size() < right.size();
+    }
+    return left < right;
+}
+
+char pathSeparator() noexcept {
+    return '\\';
+}
+
+}  // namespace platform
