@@ -132,37 +132,66 @@ bool targetIsSourceItself(int folderFd, const std::string& from, const std::stri
     return sameInode || (equalIgnoringAsciiCase(from, to) && matchesIgnoringCase == 1);
 }
 
+// A case-only rename where the target name is another spelling of the source: a plain rename,
+// checked afterwards because some file systems take it as a no-op and keep the old spelling (the
+// target name is then still taken by the file itself).
+std::error_code renameCaseOnly(int folderFd, const std::string& from, const std::string& to) {
+    if (::renameat(folderFd, from.c_str(), folderFd, to.c_str()) != 0) {
+        return lastError();
+    }
+    int unused = 0;
+    return folderHoldsExactName(folderFd, to, unused) ? std::error_code{} : systemError(EEXIST);
+}
+
 // The last resort, the one place where a plain rename is used. FolderRenamer comes here only where
 // nothing else works: on a file system that supports neither RENAME_NOREPLACE nor hard links (FAT
 // through FUSE, for example); for a source that cannot be hard-linked (a folder, or a file at its
 // link limit) where RENAME_NOREPLACE is missing; and to tell a case-only rename on a file system
 // that ignores case from a real clash, after a safe method answered EEXIST.
 //
-// It leaves a race: between the check that the target does not exist and the rename, another
-// process can create the target, and the plain rename then replaces that new file. Nothing in
-// POSIX closes that window on such a file system; it is short, and the methods without a window
-// are always tried first.
+// The check that the target does not exist is made by creating it, empty, with O_EXCL: that
+// reserves the name, and proves that the file system accepts it. The second matters: fusefat
+// removes the source before it finds that it cannot store the new name (too long, a character FAT
+// forbids), so a refused plain rename there loses the file. The plain rename then replaces the
+// empty placeholder.
+//
+// It leaves a race: between the creation and the rename, another process can remove the
+// placeholder and put a file of its own under the name, and the rename then replaces that file.
+// Nothing in POSIX closes that window on such a file system; it is short, and the methods without
+// a window are always tried first.
 std::error_code checkThenRename(int folderFd, const std::string& from, const std::string& to) {
-    struct stat target {};
-    bool caseChange = false;
-    if (::fstatat(folderFd, to.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!targetIsSourceItself(folderFd, from, to, target)) {
-            return systemError(EEXIST);
+    const int placeholderFd =
+        ::openat(folderFd, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (placeholderFd < 0) {
+        if (errno != EEXIST) {
+            return lastError();
         }
-        caseChange = true;
-    } else if (errno != ENOENT) {
-        return lastError();
-    }
-    if (::renameat(folderFd, from.c_str(), folderFd, to.c_str()) != 0) {
-        return lastError();
-    }
-    int unused = 0;
-    if (caseChange && !folderHoldsExactName(folderFd, to, unused)) {
-        // Some file systems take a rename onto another spelling of the same name as a no-op and
-        // keep the old spelling; the target name is then still taken by the file itself.
+        struct stat target {};
+        if (::fstatat(folderFd, to.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0 &&
+            targetIsSourceItself(folderFd, from, to, target)) {
+            return renameCaseOnly(folderFd, from, to);
+        }
         return systemError(EEXIST);
     }
-    return {};
+    struct stat placeholder {};
+    const bool known = ::fstat(placeholderFd, &placeholder) == 0;
+    ::close(placeholderFd);
+    if (::renameat(folderFd, from.c_str(), folderFd, to.c_str()) == 0) {
+        return {};
+    }
+    const int code = errno;
+    // Remove the placeholder, but only if the name still holds it.
+    struct stat now {};
+    if (known && ::fstatat(folderFd, to.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_dev == placeholder.st_dev && now.st_ino == placeholder.st_ino && now.st_size == 0) {
+        ::unlinkat(folderFd, to.c_str(), 0);
+        // A file system that refuses to rename onto any existing name never replaces, so there the
+        // plain rename is safe once the placeholder is gone.
+        if (code == EEXIST && ::renameat(folderFd, from.c_str(), folderFd, to.c_str()) == 0) {
+            return {};
+        }
+    }
+    return systemError(code);
 }
 
 // The errors with which a kernel or file system says that it does not know RENAME_NOREPLACE. For
@@ -211,6 +240,8 @@ std::error_code renameWithMethod(int folderFd, RenameMethod method, const std::s
 struct FolderRenamer::Impl {
     int folderFd = -1;
     std::error_code openError;
+    // The longest name the folder's file system takes, in bytes; -1 when it sets no limit.
+    long nameMax = -1;
     // What this folder's file system supports, learnt from the first refusal, so that a run over
     // many files does not try the unsupported methods again for each.
     std::atomic<posix::RenameMethod> method{posix::RenameMethod::NoReplaceFlag};
@@ -224,6 +255,8 @@ FolderRenamer::FolderRenamer(const std::string& folderPath) : impl_(std::make_un
     }
     if (impl_->folderFd < 0) {
         impl_->openError = posix::lastError();
+    } else {
+        impl_->nameMax = ::fpathconf(impl_->folderFd, _PC_NAME_MAX);
     }
 }
 
@@ -245,6 +278,11 @@ std::error_code FolderRenamer::renameNoReplace(const std::string& from,
     }
     if (!posix::isPlainName(from) || !posix::isPlainName(to)) {
         return posix::systemError(EINVAL);
+    }
+    // Refused before any call: some file systems (fusefat) lose the file when asked for a name
+    // they cannot store.
+    if (impl_->nameMax > 0 && to.size() > static_cast<std::size_t>(impl_->nameMax)) {
+        return posix::systemError(ENAMETOOLONG);
     }
     const int fd = impl_->folderFd;
     for (;;) {

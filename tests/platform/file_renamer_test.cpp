@@ -463,6 +463,46 @@ TEST_P(FatClashTable, RenameOntoAnotherFileDifferingInCaseIsRefused) {
 INSTANTIATE_TEST_SUITE_P(EveryWay, FatClashTable, ::testing::ValuesIn(allWays),
                          [](const auto& row) { return wayName(row.param); });
 
+// fusefat removes the source before it finds that it cannot store the new name; the renamer must
+// not let it get that far.
+struct RefusedNameCase {
+    const char* label;
+    std::string to;
+    int expectedErrno;  // 0: whatever the file system answers, as long as it is a failure
+};
+
+void PrintTo(const RefusedNameCase& name, std::ostream* out) {
+    *out << name.label;
+}
+
+class FatRefusedNameTable : public FatFolder,
+                            public ::testing::WithParamInterface<RefusedNameCase> {};
+
+TEST_P(FatRefusedNameTable, LeavesTheFileUnderItsOwnName) {
+    folder().writeFile("Source.TXT");
+    const Contents before = contentsOf(folder());
+    const FolderRenamer renamer(folder().path());
+    FolderFd fd(folder().path());
+
+    const std::error_code viaRenamer = renamer.renameNoReplace("Source.TXT", GetParam().to);
+    const std::error_code viaLastResort =
+        renameWithMethod(fd.get(), RenameMethod::CheckThenRename, "Source.TXT", GetParam().to);
+
+    EXPECT_TRUE(viaRenamer);
+    EXPECT_TRUE(viaLastResort);
+    if (GetParam().expectedErrno != 0) {
+        EXPECT_EQ(viaRenamer.value(), GetParam().expectedErrno) << viaRenamer.message();
+    }
+    EXPECT_EQ(contentsOf(folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FatRefusedNameTable,
+    ::testing::Values(RefusedNameCase{"TooLong", "~" + std::string(255, 'l'), ENAMETOOLONG},
+                      RefusedNameCase{"Colon", "a:b", 0}, RefusedNameCase{"Asterisk", "a*b", 0},
+                      RefusedNameCase{"Question", "a?b", 0}),
+    [](const auto& row) { return std::string(row.param.label); });
+
 TEST_F(FatFolder, DeadServerFailsListingAndRenameWithNotConnected) {
     folder().writeFile("a.txt");
     const FolderRenamer renamer(folder().path());
