@@ -11,7 +11,7 @@ namespace platform::posix {
 enum class RenameMethod {
     NoReplaceFlag,   // renameat2(RENAME_NOREPLACE): atomic; refused by some file systems (EINVAL)
     LinkThenUnlink,  // linkat + unlinkat: never replaces; needs hard links
-    CheckThenRename  // lstat the target, then renameat: the last resort, see file_renamer.cpp
+    CheckThenRename  // reserve the target name (O_EXCL), then renameat: the last resort
 };
 
 // Renames `from` to `to` inside the folder open as `folderFd` by `method` alone, with no fallback
