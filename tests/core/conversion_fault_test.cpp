@@ -28,6 +28,12 @@
 #include "support/scratch_mount.h"
 #include "support/temp_folder.h"
 
+namespace core {
+void PrintTo(CaseDirection direction, std::ostream* out) {
+    *out << (direction == CaseDirection::Lower ? "lower" : "upper");
+}
+}  // namespace core
+
 namespace {
 
 using core::CaseDirection;
@@ -90,6 +96,23 @@ enum Needs : unsigned {
     kKillableServer = 16,  // a FUSE server that can die
     kNonAscii = 32         // names beyond ASCII (fusefat refuses them with EPERM)
 };
+
+std::string describeNeeds(unsigned needs) {
+    std::string text;
+    const std::pair<unsigned, const char*> names[] = {
+        {kCaseSensitive, " names that differ only in case;"},
+        {kSymlinks, " symbolic links;"},
+        {kAnyBytes, " names with any bytes;"},
+        {kRemountable, " a mount that can be made read-only in place;"},
+        {kKillableServer, " a server that can die;"},
+        {kNonAscii, " names beyond ASCII (fusefat refuses them);"}};
+    for (const auto& [need, name] : names) {
+        if ((needs & need) != 0) {
+            text += name;
+        }
+    }
+    return text;
+}
 
 unsigned capabilities(FileSystem fileSystem) {
     switch (fileSystem) {
@@ -188,7 +211,7 @@ std::vector<Scenario> scenarios() {
          [](const TempFolder& folder, CaseDirection direction) {
              folder.writeFile(tildeTarget("ReadMe.TXT", direction), "bystander");
          },
-         kCaseSensitive},
+         kNothing},
         {"target exists as a folder",
          {"ReadMe.TXT"},
          [](const TempFolder& folder, CaseDirection direction) {
@@ -218,8 +241,8 @@ TEST_P(FaultSuite, NothingIsLostAndEveryMissIsReported) {
     const auto& [scenario, direction, fileSystem] = GetParam();
     const unsigned missing = scenario.needs & ~capabilities(fileSystem);
     if (missing != 0) {
-        GTEST_SKIP() << fileSystemName(fileSystem) << " cannot hold this case (needs 0x" << std::hex
-                     << missing << ")";
+        GTEST_SKIP() << fileSystemName(fileSystem) << " cannot hold this case: it lacks"
+                     << describeNeeds(missing);
     }
     Mounted mounted = mount(fileSystem);
     if (mounted.path().empty()) {
