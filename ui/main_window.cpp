@@ -190,7 +190,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
         };
     }
     if (!services_.showAbout) {
-        services_.showAbout = [](QWidget* owner) { AboutWindow::showModal(owner); };
+        // The about window's link opens the website the same way the banner does.
+        services_.showAbout = [this](QWidget* owner) {
+            AboutWindow::showModal(owner, services_.openWebsite);
+        };
     }
     if (!services_.endProcess) {
         services_.endProcess = [] { QCoreApplication::exit(0); };
