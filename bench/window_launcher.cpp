@@ -1,0 +1,21 @@
+// The program's start as app/main.cpp does it, on the offscreen platform: the application, the
+// font substitutions, the main window, show. Reports when the window was shown (or the peak
+// memory) and exits at once; see shown_probe.h.
+
+#include <QApplication>
+
+#include "bench/shown_probe.h"
+#include "ui/fonts.h"
+#include "ui/main_window.h"
+
+int main(int argc, char* argv[]) {
+    if (!bench::prepareLauncher(argc, argv)) {
+        return 2;
+    }
+    QApplication application(argc, argv);
+    ui::installFontSubstitutions();
+    ui::MainWindow window;
+    bench::ShownProbe probe(window, argv[1]);
+    window.show();
+    return QApplication::exec();
+}
