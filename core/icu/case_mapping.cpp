@@ -87,9 +87,37 @@ void appendMappedPart(std::string& out, std::string_view part, CaseDirection dir
     }
 }
 
+bool isAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The root locale's full case mapping restricted to ASCII: A-Z and a-z map onto each other and
+// every other ASCII character stays, so this gives exactly what ICU gives for such a name.
+std::string mapAscii(std::string_view text, CaseDirection direction) {
+    std::string out(text);
+    const char from = direction == CaseDirection::Lower ? 'A' : 'a';
+    const char to = direction == CaseDirection::Lower ? 'a' : 'A';
+    for (char& c : out) {
+        if (c >= from && c <= static_cast<char>(from + 25)) {
+            c = static_cast<char>(c - from + to);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string TargetName(std::string_view rawName, CaseDirection direction) {
+    // Most names are plain ASCII, where only A-Z and a-z change: map those directly, without ICU
+    // (a run maps every selected name, and ICU's call costs more than the rest of an entry's work).
+    if (isAscii(rawName)) {
+        return mapAscii(rawName, direction);
+    }
     std::string target;
     target.reserve(rawName.size() + 8);
     // The stem and the extension are mapped apart: a Greek capital sigma that ends the stem is a

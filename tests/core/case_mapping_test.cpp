@@ -88,3 +88,21 @@ TEST(TargetNameTest, EmptyNameStaysEmpty) {
 }
 
 }  // namespace
+
+// Plain ASCII names take a shorter road than names with other characters; both must agree. A
+// trailing "é" sends the same ASCII text through the general road.
+TEST(TargetNameTest, AsciiNamesMapAsTheGeneralRoadMapsThem) {
+    std::string every;
+    for (int c = 1; c < 0x80; ++c) {
+        if (c != '/' && c != '.') {
+            every.push_back(static_cast<char>(c));
+        }
+    }
+    for (const CaseDirection direction : {CaseDirection::Lower, CaseDirection::Upper}) {
+        const std::string accent = direction == CaseDirection::Lower ? "\xC3\xA9" : "\xC3\x89";
+        const std::string general = TargetName(every + "\xC3\xA9", direction);
+        EXPECT_EQ(TargetName(every, direction) + accent, general);
+    }
+    EXPECT_EQ(TargetName("Photo_00001_DeMo.JpG", CaseDirection::Lower), "photo_00001_demo.jpg");
+    EXPECT_EQ(TargetName("Photo_00001_DeMo.JpG", CaseDirection::Upper), "PHOTO_00001_DEMO.JPG");
+}
