@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/progress.h"
@@ -54,21 +55,23 @@ std::optional<RenameFailure> convertOne(const platform::FolderRenamer& renamer,
 // Some file systems report success without changing a name; the re-read list is the truth. An
 // entry whose calls all succeeded but whose target is not listed counts as failed.
 void verifyAgainstList(MainWindowView& view, std::vector<EntryOutcome>& outcomes) {
-    bool anyClaimedSuccess = false;
+    // The targets that were claimed, as views of the outcomes' own strings: no copy per name.
+    std::unordered_set<std::string_view> unseen;
+    unseen.reserve(outcomes.size());
     for (const EntryOutcome& outcome : outcomes) {
-        anyClaimedSuccess = anyClaimedSuccess || !outcome.failure;
+        if (!outcome.failure) {
+            unseen.insert(outcome.targetName);
+        }
     }
-    if (!anyClaimedSuccess) {
+    if (unseen.empty()) {
         return;
     }
-    std::unordered_set<std::string> listed;
     const std::int16_t count = view.fileCount();
-    listed.reserve(static_cast<std::size_t>(count));
-    for (std::int16_t index = 0; index < count; ++index) {
-        listed.insert(view.fileName(index));
+    for (std::int16_t index = 0; index < count && !unseen.empty(); ++index) {
+        unseen.erase(view.fileName(index));
     }
     for (EntryOutcome& outcome : outcomes) {
-        if (!outcome.failure && !listed.contains(outcome.targetName)) {
+        if (!outcome.failure && unseen.contains(outcome.targetName)) {
             outcome.failure = RenameFailure{outcome.name, outcome.targetName,
                                             FailedStep::MissingAfterReread, std::error_code{}};
         }
