@@ -460,6 +460,7 @@ public:
         Clock::time_point snapshotStart;  // the meter reset's "0%": the snapshot loop follows
         Clock::time_point snapshotEnd;    // Label1 repainted right after the snapshot loop
         Clock::time_point renameEnd;      // the folder re-read right after the rename loop
+        Clock::time_point rereadEnd;      // the re-read done
         Clock::time_point clearEnd;       // Drive1 enabled right after the snapshot was emptied
     };
     RunPhases phases;
@@ -484,6 +485,9 @@ public:
         if (phase_ == Phase::Renaming) {
             phases.renameEnd = Clock::now();
             phase_ = Phase::Clearing;
+            ui::MainWindow::rereadFiles();
+            phases.rereadEnd = Clock::now();
+            return;
         }
         ui::MainWindow::rereadFiles();
     }
@@ -503,6 +507,30 @@ private:
     bool Drive1Enabled() const { return closeAllowed(); }
     Phase phase_ = Phase::Idle;
 };
+
+// Counts the rounds of painting of the top-level windows (each QEvent::UpdateRequest paints and
+// flushes what is dirty) and the time spent in them.
+class BenchApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    long long paintRounds = 0;
+    double paintMilliseconds = 0;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest) {
+            return QApplication::notify(receiver, event);
+        }
+        const Clock::time_point start = Clock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        paintMilliseconds += millisecondsSince(start);
+        ++paintRounds;
+        return handled;
+    }
+};
+
+BenchApplication* benchApp() {
+    return static_cast<BenchApplication*>(QCoreApplication::instance());
+}
 
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject {
@@ -564,7 +592,8 @@ struct RunTimes {
     double total = 0;
     double snapshot = 0;
     double renameLoop = 0;
-    double afterRenames = 0;  // re-read, check against the list, emptying the snapshot
+    double reread = 0;
+    double afterReread = 0;  // the check against the re-read list, emptying the snapshot
 };
 
 RunTimes conversionRun(BenchWindow& window, int index, int& messages) {
@@ -582,7 +611,8 @@ RunTimes conversionRun(BenchWindow& window, int index, int& messages) {
     const BenchWindow::RunPhases& p = window.phases;
     return RunTimes{total, millisecondsBetween(p.snapshotStart, p.snapshotEnd),
                     millisecondsBetween(p.snapshotEnd, p.renameEnd),
-                    millisecondsBetween(p.renameEnd, p.clearEnd)};
+                    millisecondsBetween(p.renameEnd, p.rereadEnd),
+                    millisecondsBetween(p.rereadEnd, p.clearEnd)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -685,13 +715,18 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const std::
                          "bare renameat2 x2 per file, lower+upper", Target::Ratio, 1.15);
     Row& renameLoop = table.add(fs, files, "  of which rename loops", "ms",
                                 "bare renameat2 x2 per file, lower+upper");
-    Row& afterRenames = table.add(fs, files, "  of which re-read, check, emptying", "ms");
+    Row& rereads = table.add(fs, files, "  of which the re-reads of File1", "ms");
+    Row& afterRereads = table.add(fs, files, "  of which check and emptying the snapshot", "ms");
+    Row& runRest = table.add(fs, files, "  of which the rest (snapshot, recount...)", "ms");
     Row& perl = table.add(fs, files, "peer: perl rename y/// lower+upper", "ms",
                           "bare renameat2 x2 per file, lower+upper");
     Row& mmv = table.add(fs, files, "peer: mmv '*' '#l1' then '#u1'", "ms",
                          "bare renameat2 x2 per file, lower+upper");
     Row& paints = table.add(fs, files, "File1 paints during select all", "");
     Row& rounds = table.add(fs, files, "event-loop rounds during select all", "");
+    Row& runRounds = table.add(fs, files, "event-loop rounds during the two runs", "");
+    Row& runPaints = table.add(fs, files, "window paints during the two runs", "");
+    Row& runPaintTime = table.add(fs, files, "time in window paints during the two runs", "ms");
 
     PaintCounter painted(window.File1->viewport());
     bool upper = false;  // the case the folder's files are in after the last run (mixed at first)
@@ -736,16 +771,30 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const std::
         }
 
         // The run, lower then upper, then the bare renames and the peers on the same names.
+        const long long runRoundsBefore = window.eventRounds();
+        const long long paintRoundsBefore = benchApp()->paintRounds;
+        const double paintTimeBefore = benchApp()->paintMilliseconds;
         const RunTimes lower = conversionRun(window, 0, messages);
         expectCase(folder, count, false);
         const RunTimes toUpper = conversionRun(window, 1, messages);
         expectCase(folder, count, true);
         upper = true;
         run.series.samples.push_back(lower.total + toUpper.total);
+        // (the select-all between the two runs is in these counts too)
+        runRounds.series.samples.push_back(
+            static_cast<double>(window.eventRounds() - runRoundsBefore));
+        runPaints.series.samples.push_back(
+            static_cast<double>(benchApp()->paintRounds - paintRoundsBefore));
+        runPaintTime.series.samples.push_back(benchApp()->paintMilliseconds - paintTimeBefore);
         snapshot.series.samples.push_back(lower.snapshot);
         snapshot.series.samples.push_back(toUpper.snapshot);
         renameLoop.series.samples.push_back(lower.renameLoop + toUpper.renameLoop);
-        afterRenames.series.samples.push_back(lower.afterRenames + toUpper.afterRenames);
+        rereads.series.samples.push_back(lower.reread + toUpper.reread);
+        afterRereads.series.samples.push_back(lower.afterReread + toUpper.afterReread);
+        runRest.series.samples.push_back(lower.total + toUpper.total -
+                                         (lower.renameLoop + toUpper.renameLoop + lower.reread +
+                                          toUpper.reread + lower.afterReread +
+                                          toUpper.afterReread));
 
         const double bareLower = bareRenames(folder, bareListing(folder), false);
         const double bareUpper = bareRenames(folder, bareListing(folder), true);
@@ -830,7 +879,7 @@ int main(int argc, char* argv[]) {
     }
     // Benchmark code, not the program: the window is drawn without a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication application(argc, argv);
+    BenchApplication application(argc, argv);
     ui::installFontSubstitutions();
     printMachine(options);
 
