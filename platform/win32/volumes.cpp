@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/folder_listing.h"
+#include "platform/volumes_backend.h"
 #include "platform/win32/wide_names.h"
 
 namespace platform {
@@ -111,70 +112,14 @@ Drive describeDrive(const std::wstring& root) {
     return drive;
 }
 
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && line[pos] == ' ') {
-            ++pos;
-        }
-        if (pos == line.size()) {
-            break;
-        }
-        const std::size_t end = std::min(line.find(' ', pos), line.size());
-        fields.push_back(line.substr(pos, end - pos));
-        pos = end;
-    }
-    return fields;
-}
-
 }  // namespace
 
 // Mount tables are Linux's way of naming volumes. Windows names them by drive letter, so here a
 // table is only read as text (for code that is handed one), and a mount counts as a drive when
 // its mount point is a drive root or a network share.
 
-std::string unescapeMountField(std::string_view field) {
-    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) &&
-            isOctal(field[i + 2]) && isOctal(field[i + 3])) {
-            const int value =
-                (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
-            out.push_back(static_cast<char>(value & 0xFF));
-            i += 3;
-        } else {
-            out.push_back(field[i]);
-        }
-    }
-    return out;
-}
-
-std::vector<MountEntry> parseMountInfo(std::string_view text) {
-    std::vector<MountEntry> mounts;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = std::min(text.find('\n', pos), text.size());
-        const std::vector<std::string_view> fields = splitFields(text.substr(pos, end - pos));
-        pos = end + 1;
-        const auto separator = std::find(fields.begin(), fields.end(), std::string_view("-"));
-        if (fields.size() < 6 || separator == fields.end() ||
-            std::distance(fields.begin(), separator) < 6 || fields.end() - separator < 3) {
-            continue;
-        }
-        MountEntry entry{unescapeMountField(fields[3]), unescapeMountField(fields[4]),
-                         unescapeMountField(separator[1]), unescapeMountField(separator[2])};
-        if (!entry.mountPoint.empty()) {
-            mounts.push_back(std::move(entry));
-        }
-    }
-    return mounts;
-}
-
-bool isGvfsMount(const MountEntry& mount) {
-    return mount.fsType == "fuse.gvfsd-fuse" || mount.source == "gvfsd-fuse";
+bool isMountPointForm(std::string_view mountPoint) {
+    return !mountPoint.empty();
 }
 
 bool isBrowsableMount(const MountEntry& mount) {
@@ -243,18 +188,6 @@ bool pathIsOnMount(std::string_view path, std::string_view mountPoint) {
         return false;
     }
     return path.size() == mountPoint.size() || isSeparator(path[mountPoint.size()]);
-}
-
-std::optional<std::size_t> driveIndexForPath(const std::vector<Drive>& drives,
-                                             std::string_view path) {
-    std::optional<std::size_t> best;
-    for (std::size_t i = 0; i < drives.size(); ++i) {
-        if (pathIsOnMount(path, drives[i].mountPoint) &&
-            (!best || drives[i].mountPoint.size() > drives[*best].mountPoint.size())) {
-            best = i;
-        }
-    }
-    return best;
 }
 
 // Here the codes are the system's own (GetLastError), as openFolderErrno returns them.
@@ -337,19 +270,10 @@ int openFolderErrno(const std::string& folderPath) {
     return isFolder ? 0 : ERROR_DIRECTORY;
 }
 
-namespace {
-
-class SystemVolumeSource final : public VolumeSource {
-public:
-    std::vector<Drive> drives() override { return enumerateDrives(); }
-    int probe(const Drive& drive) override {
-        return driveErrorCode(openFolderErrno(drive.mountPoint));
-    }
-};
-
-// The process's own current folder of a drive: Windows keeps one per drive letter, and the full
-// path of the bare "X:" is that folder ("X:\" when none was ever set).
-std::string perDriveCurrentFolder(const std::string& mountPoint) {
+// Until a folder on it is visited, a drive's current folder is the process's own current folder of
+// that drive: Windows keeps one per drive letter, and the full path of the bare "X:" is that
+// folder ("X:\" when none was ever set).
+std::string initialCurrentFolder(const std::string& mountPoint) {
     const char letter = driveLetterOf(mountPoint);
     if (letter == '\0') {
         return mountPoint;
@@ -369,24 +293,6 @@ std::string perDriveCurrentFolder(const std::string& mountPoint) {
         }
     }
     return mountPoint;
-}
-
-}  // namespace
-
-std::shared_ptr<VolumeSource> makeSystemVolumeSource() {
-    return std::make_shared<SystemVolumeSource>();
-}
-
-Volumes::Volumes(std::shared_ptr<VolumeSource> source) : source_(std::move(source)) {
-    reread();
-}
-
-void Volumes::reread() {
-    drives_ = source_->drives();
-}
-
-std::optional<std::size_t> Volumes::driveIndexForPath(std::string_view path) const {
-    return platform::driveIndexForPath(drives_, path);
 }
 
 // The classic drive list: the letter in lower case and a colon, then the volume label (for a
@@ -423,30 +329,6 @@ std::optional<std::size_t> Volumes::driveIndexForText(std::string_view text) con
         }
     }
     return std::nullopt;
-}
-
-int Volumes::probe(std::size_t driveIndex) const {
-    if (driveIndex >= drives_.size()) {
-        return kErrorDriveUnavailable;
-    }
-    return source_->probe(drives_[driveIndex]);
-}
-
-// The last folder visited on the drive in this session; before that, the process's own current
-// folder of that drive.
-std::string Volumes::currentFolder(std::size_t driveIndex) const {
-    if (driveIndex >= drives_.size()) {
-        return {};
-    }
-    const std::string& mountPoint = drives_[driveIndex].mountPoint;
-    const auto found = currentFolders_.find(mountPoint);
-    return found != currentFolders_.end() ? found->second : perDriveCurrentFolder(mountPoint);
-}
-
-void Volumes::rememberFolder(const std::string& folderPath) {
-    if (const auto index = driveIndexForPath(folderPath)) {
-        currentFolders_[drives_[*index].mountPoint] = folderPath;
-    }
 }
 
 std::string processCurrentFolder() {
