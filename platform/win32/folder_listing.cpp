@@ -2,16 +2,11 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
+#include "platform/folder_listing_backend.h"
 #include "platform/win32/wide_names.h"
 
 namespace platform {
 namespace {
-
-constexpr unsigned char foldAscii(unsigned char c) noexcept {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
 
 std::error_code systemError(DWORD code) {
     return {static_cast<int>(code), std::system_category()};
@@ -89,9 +84,7 @@ std::vector<RawName> listEntries(const std::string& folderPath, bool wantFolders
         names.clear();
         return names;
     }
-    std::sort(names.begin(), names.end(), [](const RawName& left, const RawName& right) {
-        return lessCaseInsensitive(left, right);
-    });
+    sortCaseInsensitive(names);
     return names;
 }
 
@@ -103,21 +96,6 @@ std::vector<RawName> listFolderFiles(const std::string& folderPath, std::error_c
 
 std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error) {
     return listEntries(folderPath, true, error);
-}
-
-bool lessCaseInsensitive(std::string_view left, std::string_view right) noexcept {
-    const std::size_t common = std::min(left.size(), right.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char l = foldAscii(static_cast<unsigned char>(left[i]));
-        const unsigned char r = foldAscii(static_cast<unsigned char>(right[i]));
-        if (l != r) {
-            return l < r;
-        }
-    }
-    if (left.size() != right.size()) {
-        return left.size() < right.size();
-    }
-    return left < right;
 }
 
 char pathSeparator() noexcept {
