@@ -92,7 +92,7 @@ protected:
                             testsupport::SftpShare::kMarkerName),
                   testsupport::SftpShare::kMarkerText);
 
-        EXPECT_TRUE(share_->unmount(share_->address(userInAddress)));
+        EXPECT_EQ(share_->unmount(share_->address(userInAddress)), "");
         EXPECT_FALSE(listed(driveMountPoints(), shareFolder));
     }
 
@@ -128,7 +128,8 @@ TEST_F(NetworkDriveSftpTest, UserNameAndPasswordAnsweredOnStandardInputMountTheS
 }
 
 TEST_F(NetworkDriveSftpTest, WrongPasswordFailsWithTheMounterErrorAndMountsNothing) {
-    const std::string wrong = "not-" + share_->password();
+    // Nothing like the real password, so that no message could give that away.
+    const std::string wrong = "wrong-password";
     const std::size_t loginsBefore = logins();
     const auto started = std::chrono::steady_clock::now();
     const platform::MountOutcome outcome = connect(/*userInAddress=*/true, share_->user(), wrong);
@@ -136,7 +137,7 @@ TEST_F(NetworkDriveSftpTest, WrongPasswordFailsWithTheMounterErrorAndMountsNothi
     EXPECT_FALSE(outcome.connected);
     // gio's own words, naming the address.
     EXPECT_EQ(outcome.errorText, "gio: " + share_->address(true) + ": Permission denied");
-    EXPECT_EQ(outcome.errorText.find(share_->password()), std::string::npos);
+    EXPECT_EQ(outcome.errorText.find(wrong), std::string::npos);
     EXPECT_GE(countOf(share_->serverLog(), "Failed password for " + share_->user() + " "), 1U);
     EXPECT_EQ(logins(), loginsBefore);
 

@@ -256,9 +256,20 @@ std::string SftpShare::serverLog() const {
     return readFile(folder_ + "/sshd/sshd.log");
 }
 
-bool SftpShare::unmount(const std::string& address) const {
-    const RunResult result = runProgram({"/usr/bin/gio", "mount", "-u", address}, "", 30s);
-    return result.exitCode == 0;
+std::string SftpShare::unmount(const std::string& address) const {
+    // A file just read through the share is released by the kernel a moment after it is closed;
+    // until then the mount is "busy". Try again for a while.
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (true) {
+        const RunResult result = runProgram({"/usr/bin/gio", "mount", "-u", address}, "", 30s);
+        if (result.exitCode == 0) {
+            return {};
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return result.output.empty() ? std::string("gio mount -u failed") : result.output;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
 }
 
 SftpShare::RunResult SftpShare::runProgram(const std::vector<std::string>& arguments,
@@ -475,14 +486,11 @@ bool SftpShare::startServer(std::string& error) {
         error = "ssh-keygen failed: " + key.output;
         return false;
     }
-    // sshd insists on its privilege separation folder, which the service would make.
-    struct stat info {};
-    if (::stat("/run/sshd", &info) != 0) {
-        if (::mkdir("/run/sshd", 0755) != 0) {
-            error = errnoText("mkdir /run/sshd");
-            return false;
-        }
-        madePrivilegeFolder_ = true;
+    // sshd insists on its privilege separation folder, which the system's service would make.
+    // It is left in place afterwards: another sshd (another run of this test) may be using it.
+    if (::mkdir("/run/sshd", 0755) != 0 && errno != EEXIST) {
+        error = errnoText("mkdir /run/sshd");
+        return false;
     }
     // A few tries, in case another program takes the port between the look and sshd's bind.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -633,9 +641,6 @@ void SftpShare::stopEverything() {
         userMade_ = false;
     }
     wipe(password_);
-    if (madePrivilegeFolder_) {
-        ::rmdir("/run/sshd");
-    }
     for (const auto& [name, value] : savedEnvironment_) {
         if (value) {
             ::setenv(name.c_str(), value->c_str(), 1);

@@ -55,8 +55,8 @@ public:
     bool fuseMounted() const;
     // What sshd logged so far (no secrets: it logs user names and outcomes).
     std::string serverLog() const;
-    // `gio mount -u <address>`, bounded in time; whether it succeeded.
-    bool unmount(const std::string& address) const;
+    // `gio mount -u <address>`, bounded in time: empty when it succeeded, otherwise what gio said.
+    std::string unmount(const std::string& address) const;
 
     // The outcome of a helper program run with runProgram.
     struct RunResult {
@@ -90,7 +90,6 @@ private:
     bool userMade_ = false;
     pid_t serverPid_ = -1;
     pid_t busPid_ = -1;
-    bool madePrivilegeFolder_ = false;
     // The environment variables changed, with their values before (nullopt: were not set).
     std::map<std::string, std::optional<std::string>> savedEnvironment_;
 };

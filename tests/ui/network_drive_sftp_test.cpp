@@ -105,7 +105,7 @@ private Q_SLOTS:
 
         // Unmounted elsewhere, the share goes from the list at the next re-read, which closing
         // the dialog makes whatever happened in it.
-        QVERIFY(share_->unmount(share_->address(false)));
+        QCOMPARE(share_->unmount(share_->address(false)), std::string());
         QVERIFY(useTheDialog(window, [](ui::NetworkDriveDialog&) {}));
         QVERIFY(!listedOnDrive1(window, shareFolder));
     }
@@ -115,7 +115,8 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString address = QString::fromStdString(share_->address(true));
-        const QString wrong = QStringLiteral("not-") + QString::fromStdString(share_->password());
+        // Nothing like the real password, so that no message could give that away.
+        const QString wrong = QStringLiteral("wrong-password");
         QString status;
         QVERIFY(useTheDialog(window, [&](ui::NetworkDriveDialog& dialog) {
             QTest::keyClicks(dialog.address, address);
