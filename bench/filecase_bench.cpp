@@ -428,9 +428,14 @@ long long parseField(const std::string& output, const std::string& key) {
 }
 
 // ms from spawning the launcher to its window shown.
-double startupTime(const std::string& launcher, const std::string& folder) {
+double startupTime(const std::string& launcher, const std::string& folder,
+                   const std::string& variant = {}) {
+    std::vector<std::string> argv{launcher, "startup", folder};
+    if (!variant.empty()) {
+        argv.push_back(variant);
+    }
     const long long start = bench::monotonicNanoseconds();
-    const ChildResult result = runChild({launcher, "startup", folder});
+    const ChildResult result = runChild(argv);
     const long long shown = parseField(result.output, "shown");
     if (result.status != 0 || shown < start) {
         throw CannotMeasure(launcher + " did not report its window shown");
@@ -841,6 +846,10 @@ void measureChildren(Table& table, const Options& options, const std::string& ro
     Row& qtStart = table.add("-", "0", "start to shown: minimal Qt window", "ms");
     Row& start = table.add("-", "0", "start to shown: the program's window", "ms",
                            "start to shown: minimal Qt window", Target::Ratio, 1.3);
+    Row& textStart = table.add("-", "0", "start to shown: Qt window with a text label", "ms",
+                               "start to shown: minimal Qt window");
+    Row& startVsText = table.add("-", "0", "start to shown: the program (vs text label)", "ms",
+                                 "start to shown: Qt window with a text label");
     Row& emptyMemory = table.add("-", "0", "peak memory: the program, empty folder", "MB");
     Row& startListed = table.add("-", files, "start to shown: the program's window", "ms");
     Row& emptyBase = table.add("-", files, "peak memory: the program, empty folder", "MB");
@@ -855,6 +864,8 @@ void measureChildren(Table& table, const Options& options, const std::string& ro
     for (int round = 0; round < rounds; ++round) {
         qtStart.series.samples.push_back(startupTime(minimal, empty));
         start.series.samples.push_back(startupTime(window, empty));
+        textStart.series.samples.push_back(startupTime(minimal, empty, "text"));
+        startVsText.series.samples.push_back(start.series.samples.back());
         startListed.series.samples.push_back(startupTime(window, folder));
         const double emptyPeak = peakMemory(window, empty);
         emptyMemory.series.samples.push_back(emptyPeak);
