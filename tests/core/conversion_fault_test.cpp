@@ -25,6 +25,7 @@
 #include "core/conversion_run.h"
 #include "support/fake_main_window_view.h"
 #include "support/fat_mount.h"
+#include "support/param_name.h"
 #include "support/scratch_mount.h"
 #include "support/temp_folder.h"
 
@@ -380,10 +381,7 @@ TEST_P(FaultSuite, NothingIsLostAndEveryMissIsReported) {
 std::string paramName(const testing::TestParamInfo<FaultParam>& info) {
     std::string name = std::string(fileSystemName(std::get<2>(info.param))) + "_" +
                        (std::get<1>(info.param) == CaseDirection::Lower ? "lower" : "upper") + "_";
-    for (const char c : std::string(std::get<0>(info.param).what)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
+    return name + testsupport::alphanumericName(std::get<0>(info.param).what);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/conversion_on_disk.h"
 #include "support/fake_main_window_view.h"
 #include "support/fat_mount.h"
+#include "support/param_name.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -17,12 +19,8 @@ using core::CaseDirection;
 using core::Control;
 using core::FailedStep;
 using testsupport::FakeMainWindowView;
+using testsupport::sorted;
 using testsupport::TempFolder;
-
-std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Lines of the log between the first line equal to `from` and the first equal to `to` after it.
 std::vector<std::string> logBetween(const std::vector<std::string>& log, const std::string& from,
@@ -183,36 +181,18 @@ class ConversionOnDisk : public testing::TestWithParam<DiskRow> {};
 
 TEST_P(ConversionOnDisk, RenamesWithoutLosingAnything) {
     const DiskRow& row = GetParam();
-    TempFolder folder;
-    for (const std::string& name : row.files) {
-        folder.writeFile(name);  // the content is the original name
-    }
-    core::MainWindowState state;
-    FakeMainWindowView view(state);
-    view.showFolder(folder.path());
-    for (std::size_t index = 0; index < view.names().size(); ++index) {
-        if (std::find(row.selected.begin(), row.selected.end(), view.names()[index]) !=
-            row.selected.end()) {
-            view.select({static_cast<int>(index)});
-        }
-    }
-    const core::RunReport report = core::ConversionRun(view, state, row.direction);
+    const testsupport::ConversionOnDiskResult result =
+        testsupport::runConversionOnDisk(row.files, row.selected, row.direction);
 
-    EXPECT_EQ(folder.entries(), sorted(row.after));
-    std::vector<FailedStep> steps;
-    for (const core::RenameFailure& failure : report.failures) {
-        steps.push_back(failure.step);
+    EXPECT_EQ(result.entries, sorted(row.after));
+    for (const core::RenameFailure& failure : result.report.failures) {
         EXPECT_TRUE(failure.step == FailedStep::MissingAfterReread || failure.reason)
             << failure.name;
     }
-    EXPECT_EQ(steps, row.failures);
+    EXPECT_EQ(result.steps, row.failures);
     // Nothing lost or overwritten: the contents are still exactly the original names.
-    std::vector<std::string> contents;
-    for (const std::string& name : folder.entries()) {
-        contents.push_back(folder.readFile(name));
-    }
-    EXPECT_EQ(sorted(contents), sorted(row.files));
-    EXPECT_EQ(state.DoneFiles, static_cast<std::int16_t>(row.selected.size()));
+    EXPECT_EQ(result.contents, sorted(row.files));
+    EXPECT_EQ(result.doneFiles, static_cast<std::int16_t>(row.selected.size()));
 }
 
 const std::string kLongName = std::string(251, 'N') + ".TXT";  // 255 bytes
@@ -272,7 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Two.B"},
                 CaseDirection::Upper,
                 {"One.A", "TWO.B", "Three.C"},
-                {}}));
+                {}}),
+    [](const testing::TestParamInfo<DiskRow>& row) {
+        return testsupport::alphanumericName(row.param.what);
+    });
 
 TEST_F(ConversionRunTest, FileRemovedAfterListingIsReported) {
     folder.writeFile("Gone.txt");
@@ -353,11 +336,7 @@ TEST(ConversionOnFatTest, CaseOnlyRenamesSucceedThroughTheTemporaryName) {
                 << report.failures.size() << " failed, first " << report.failures.front().name;
             EXPECT_EQ(folder.entries(), expected);
         }
-        std::vector<std::string> contents;
-        for (const std::string& name : folder.entries()) {
-            contents.push_back(folder.readFile(name));
-        }
-        EXPECT_EQ(sorted(contents), sorted(original));
+        EXPECT_EQ(testsupport::sortedContents(folder), sorted(original));
     }
 }
 

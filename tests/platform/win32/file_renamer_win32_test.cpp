@@ -6,19 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/conversion_run.h"
 #include "platform/win32/wide_names.h"
-#include "support/fake_main_window_view.h"
+#include "support/conversion_on_disk.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using core::CaseDirection;
 using core::FailedStep;
+using testsupport::sorted;
 using testsupport::TempFolder;
 
 // Wine renames nothing when the new name differs from the old one only in letter case, yet
@@ -26,11 +26,6 @@ using testsupport::TempFolder;
 bool caseOnlyRenamesAreIgnored() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct RenameRow {
@@ -63,11 +58,8 @@ TEST_P(RenameNoReplaceTest, RenamesOrRefusesWithoutLosingAFile) {
     const std::error_code error = renamer.renameNoReplace(row.from, row.to);
     EXPECT_EQ(error.value(), static_cast<int>(row.expectedError)) << error.message();
     EXPECT_EQ(folder.entries(), sorted(row.after));
-    std::vector<std::string> contents;
-    for (const std::string& name : folder.entries()) {
-        contents.push_back(folder.readFile(name));
-    }
-    EXPECT_EQ(sorted(contents), sorted(row.files)) << "every file keeps its content";
+    EXPECT_EQ(testsupport::sortedContents(folder), sorted(row.files))
+        << "every file keeps its content";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,33 +192,13 @@ class ConversionOnWindowsTest : public testing::TestWithParam<RunRow> {};
 
 TEST_P(ConversionOnWindowsTest, RenamesThroughTheTildeName) {
     const RunRow& row = GetParam();
-    TempFolder folder;
-    for (const std::string& name : row.files) {
-        folder.writeFile(name);
-    }
-    core::MainWindowState state;
-    testsupport::FakeMainWindowView view(state);
-    view.showFolder(folder.path());
-    for (std::size_t index = 0; index < view.names().size(); ++index) {
-        if (std::find(row.selected.begin(), row.selected.end(), view.names()[index]) !=
-            row.selected.end()) {
-            view.select({static_cast<int>(index)});
-        }
-    }
-    const core::RunReport report = core::ConversionRun(view, state, row.direction);
-    EXPECT_EQ(folder.entries(), sorted(row.after));
-    std::vector<FailedStep> steps;
-    for (const core::RenameFailure& failure : report.failures) {
-        steps.push_back(failure.step);
-    }
-    EXPECT_EQ(steps, row.failures);
-    std::vector<std::string> contents;
-    for (const std::string& name : folder.entries()) {
-        contents.push_back(folder.readFile(name));
-    }
-    EXPECT_EQ(sorted(contents), sorted(row.files));
-    EXPECT_EQ(state.DoneFiles, static_cast<std::int16_t>(row.selected.size()));
-    EXPECT_EQ(view.progressCaption, row.selected.empty() ? "0%" : "100%");
+    const testsupport::ConversionOnDiskResult result =
+        testsupport::runConversionOnDisk(row.files, row.selected, row.direction);
+    EXPECT_EQ(result.entries, sorted(row.after));
+    EXPECT_EQ(result.steps, row.failures);
+    EXPECT_EQ(result.contents, sorted(row.files));
+    EXPECT_EQ(result.doneFiles, static_cast<std::int16_t>(row.selected.size()));
+    EXPECT_EQ(result.progressCaption, row.selected.empty() ? "0%" : "100%");
 }
 
 INSTANTIATE_TEST_SUITE_P(

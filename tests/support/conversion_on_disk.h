@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/conversion_run.h"
+#include "support/temp_folder.h"
+
+namespace testsupport {
+
+// The names sorted by bytes.
+std::vector<std::string> sorted(std::vector<std::string> names);
+
+// The contents of every file in the folder, sorted by bytes.
+std::vector<std::string> sortedContents(const TempFolder& folder);
+
+// What a conversion run left behind in a real folder.
+struct ConversionOnDiskResult {
+    core::RunReport report;
+    std::vector<core::FailedStep> steps;  // the report's failed steps, in list order
+    std::vector<std::string> entries;     // the folder's entries afterwards, sorted by bytes
+    std::vector<std::string> contents;    // their contents, sorted by bytes
+    std::int16_t doneFiles = 0;
+    std::string progressCaption;
+};
+
+// Writes `files` into a fresh temporary folder (each file's content is its own name), lists the
+// folder in a fake main window, selects the entries named in `selected`, runs the conversion and
+// reads back what is on disk.
+ConversionOnDiskResult runConversionOnDisk(const std::vector<std::string>& files,
+                                           const std::vector<std::string>& selected,
+                                           core::CaseDirection direction);
+
+}  // namespace testsupport
