@@ -1,0 +1,28 @@
+# The values of the version record, the version header and the desktop metadata, in one place:
+# resources/CMakeLists.txt (the program) and tests/platform/win32/CMakeLists.txt (the version
+# record test) both include this file. The version comes from project().
+
+set(FILECASE_RESOURCES_DIR "${PROJECT_SOURCE_DIR}/resources")
+
+set(FILECASE_APP_ID "example.pelmarch.OrvantaFileCase")
+set(FILECASE_PRODUCT_NAME "Orvanta文件名大小写转换工具")
+set(FILECASE_TRADEMARKS "Orvanta")
+set(FILECASE_COMMENTS "build 20021203")
+set(FILECASE_COMPANY "Pelmarch Software")
+set(FILECASE_COPYRIGHT "Copyright (C) 2002-2026 Pelmarch Software")
+set(FILECASE_INTERNAL_NAME "orvanta-filecase")
+set(FILECASE_ORIGINAL_FILENAME "orvanta-filecase.exe")
+set(FILECASE_WEBSITE "https://www.pelmarch.example/")
+
+# The version as the version labels write it: major "." minor revision, each plain decimal
+# ("1.00" for 1.0.0); the numeric record has four parts, the last one the tweak (0 when absent).
+set(FILECASE_VERSION_TEXT
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}${PROJECT_VERSION_PATCH}")
+set(version_tweak "${PROJECT_VERSION_TWEAK}")
+if(version_tweak STREQUAL "")
+    set(version_tweak 0)
+endif()
+set(FILECASE_VERSION_COMMAS
+    "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${version_tweak}")
+set(FILECASE_ICO_FILE "${FILECASE_RESOURCES_DIR}/icons/orvanta-filecase.ico")
+set(FILECASE_CUR_FILE "${FILECASE_RESOURCES_DIR}/cursors/hand.cur")
