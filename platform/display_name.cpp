@@ -3,13 +3,9 @@
 #include "platform/folder_listing.h"
 
 namespace platform {
-namespace {
-
-// Length of the well-formed UTF-8 sequence that starts at `pos`, or 0 when the byte there does not
-// begin one (a stray continuation byte, an overlong form, a surrogate, a code point above
-// U+10FFFF, or a sequence cut short). Follows the table of well-formed byte sequences in the
-// Unicode standard, so the check of the second byte rules out overlongs and surrogates.
-std::size_t validSequenceLength(std::string_view text, std::size_t pos) noexcept {
+// Follows the table of well-formed byte sequences in the Unicode standard, so the check of the
+// second byte rules out overlongs and surrogates.
+std::size_t validUtf8SequenceLength(std::string_view text, std::size_t pos) noexcept {
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byteAt(pos);
     if (lead < 0x80) {
@@ -53,8 +49,6 @@ std::size_t validSequenceLength(std::string_view text, std::size_t pos) noexcept
     return length;
 }
 
-}  // namespace
-
 // Every marking starts with a backslash and every literal backslash is doubled, so the text can be
 // read back into the exact bytes: two different names never show the same text.
 std::string displayName(std::string_view rawName) {
@@ -63,7 +57,7 @@ std::string displayName(std::string_view rawName) {
     shown.reserve(rawName.size());
     std::size_t pos = 0;
     while (pos < rawName.size()) {
-        const std::size_t length = validSequenceLength(rawName, pos);
+        const std::size_t length = validUtf8SequenceLength(rawName, pos);
         if (length == 0) {
             const auto byte = static_cast<unsigned char>(rawName[pos]);
             shown += "\\x";

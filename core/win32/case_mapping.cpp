@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/case_mapping.h"
+#include "core/case_mapping_backend.h"
 
 namespace core {
 namespace {
@@ -262,31 +262,6 @@ std::wstring mapText(const std::wstring& text, CaseDirection direction) {
     return mapped;
 }
 
-// Length of the valid UTF-8 run at the start of `text`.
-std::size_t validUtf8Prefix(std::string_view text) {
-    const int length = static_cast<int>(text.size());
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0) > 0) {
-        return text.size();
-    }
-    // Find the first bad sequence by growing a prefix one sequence at a time.
-    std::size_t valid = 0;
-    while (valid < text.size()) {
-        std::size_t next = 0;
-        for (std::size_t size = 1; size <= 4 && valid + size <= text.size(); ++size) {
-            if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data() + valid,
-                                    static_cast<int>(size), nullptr, 0) > 0) {
-                next = size;
-                break;
-            }
-        }
-        if (next == 0) {
-            break;
-        }
-        valid += next;
-    }
-    return valid;
-}
-
 std::wstring utf8ToWide(std::string_view text) {
     const int length = static_cast<int>(text.size());
     const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
@@ -305,36 +280,11 @@ void appendUtf8(std::string& out, const std::wstring& wide) {
                         nullptr);
 }
 
-// Maps the valid UTF-8 runs of `part` and copies every other byte through unchanged.
-void appendMappedPart(std::string& out, std::string_view part, CaseDirection direction) {
-    while (!part.empty()) {
-        const std::size_t valid = validUtf8Prefix(part);
-        if (valid > 0) {
-            appendUtf8(out, mapText(utf8ToWide(part.substr(0, valid)), direction));
-            part.remove_prefix(valid);
-        } else {
-            out.push_back(part.front());
-            part.remove_prefix(1);
-        }
-    }
-}
-
 }  // namespace
 
-std::string TargetName(std::string_view rawName, CaseDirection direction) {
-    std::string target;
-    target.reserve(rawName.size() + 8);
-    // The stem and the extension are mapped apart: a Greek capital sigma that ends the stem is a
-    // final sigma even though letters follow after the dot.
-    const std::size_t lastDot = rawName.rfind('.');
-    if (lastDot == std::string_view::npos) {
-        appendMappedPart(target, rawName, direction);
-    } else {
-        appendMappedPart(target, rawName.substr(0, lastDot), direction);
-        target.push_back('.');
-        appendMappedPart(target, rawName.substr(lastDot + 1), direction);
-    }
-    return target;
+// The system maps UTF-16: the run goes there and back.
+void appendMappedUtf8(std::string& out, std::string_view validUtf8, CaseDirection direction) {
+    appendUtf8(out, mapText(utf8ToWide(validUtf8), direction));
 }
 
 }  // namespace core
