@@ -594,9 +594,12 @@ void SftpShare::stopEverything() {
         return;
     }
     if (busPid_ > 0 && fuseMounted()) {
+        // The shares still mounted, as listed (a lookup could find what the kernel still caches
+        // of a share already unmounted).
+        const std::vector<std::string> shares = platform::listShareFolders(fuseMountPoint());
         for (const bool withUser : {true, false}) {
-            struct stat info {};
-            if (::stat(shareFolder(withUser).c_str(), &info) == 0) {
+            const std::string name = shareFolder(withUser).substr(fuseMountPoint().size() + 1);
+            if (std::find(shares.begin(), shares.end(), name) != shares.end()) {
                 unmount(address(withUser));
             }
         }
