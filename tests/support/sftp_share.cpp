@@ -492,6 +492,9 @@ bool SftpShare::startServer(std::string& error) {
         error = errnoText("mkdir /run/sshd");
         return false;
     }
+    // No known_hosts entry is needed: gvfsd-sftp runs ssh with NoHostAuthenticationForLocalhost,
+    // so a server on 127.0.0.1 raises no host key question. (ssh would read root's own
+    // ~/.ssh/known_hosts anyway, from the password database, not from $HOME.)
     // A few tries, in case another program takes the port between the look and sshd's bind.
     for (int attempt = 0; attempt < 3; ++attempt) {
         port_ = freePort();
