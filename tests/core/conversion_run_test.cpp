@@ -164,18 +164,7 @@ TEST_F(ConversionRunTest, MaximumListSizeKeepsSixteenBitCounters) {
 
 // Real folders: which files exist before, which entries are selected, and what must be on disk
 // afterwards, with the report's failed steps in list order.
-struct DiskRow {
-    const char* what;
-    std::vector<std::string> files;
-    std::vector<std::string> selected;
-    CaseDirection direction;
-    std::vector<std::string> after;
-    std::vector<FailedStep> failures;
-};
-
-void PrintTo(const DiskRow& row, std::ostream* out) {
-    *out << row.what;
-}
+using DiskRow = testsupport::ConversionRow;
 
 class ConversionOnDisk : public testing::TestWithParam<DiskRow> {};
 

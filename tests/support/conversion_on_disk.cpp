@@ -12,6 +12,10 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
     return names;
 }
 
+void PrintTo(const ConversionRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
 std::vector<std::string> sortedContents(const TempFolder& folder) {
     std::vector<std::string> contents;
     for (const std::string& name : folder.entries()) {

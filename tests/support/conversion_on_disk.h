@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,20 @@ std::vector<std::string> sorted(std::vector<std::string> names);
 
 // The contents of every file in the folder, sorted by bytes.
 std::vector<std::string> sortedContents(const TempFolder& folder);
+
+// One row of a table of conversions on disk: which files exist before, which entries are selected,
+// and what must be on disk afterwards, with the report's failed steps in list order.
+struct ConversionRow {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> selected;
+    core::CaseDirection direction;
+    std::vector<std::string> after;
+    std::vector<core::FailedStep> failures;
+};
+
+// GoogleTest shows a row by its description.
+void PrintTo(const ConversionRow& row, std::ostream* out);
 
 // What a conversion run left behind in a real folder.
 struct ConversionOnDiskResult {

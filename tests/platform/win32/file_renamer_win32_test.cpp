@@ -175,18 +175,7 @@ TEST(FolderRenamerWin32Test, FileOpenWithoutDeleteSharingIsNotRenamed) {
 
 // The conversion run's rename cases where Windows' file systems differ from the POSIX ones: a name
 // and its "~" or target form in another letter case are the same name here.
-struct RunRow {
-    const char* what;
-    std::vector<std::string> files;
-    std::vector<std::string> selected;
-    CaseDirection direction;
-    std::vector<std::string> after;
-    std::vector<FailedStep> failures;
-};
-
-void PrintTo(const RunRow& row, std::ostream* out) {
-    *out << row.what;
-}
+using RunRow = testsupport::ConversionRow;
 
 class ConversionOnWindowsTest : public testing::TestWithParam<RunRow> {};
 
