@@ -1,6 +1,7 @@
 #include "ui/progress_meter.h"
 
 #include <QPainter>
+#include <QTimerEvent>
 
 #include "ui/twips.h"
 
@@ -13,6 +14,8 @@ constexpr std::uint32_t kMeterColour = 0x00854612u;
 // twips lower across the full width.
 constexpr int kMeterWidth = 2925;
 constexpr int kMeterHeight = 240;
+
+constexpr qint64 kFrameMilliseconds = 16;
 
 }  // namespace
 
@@ -66,7 +69,7 @@ void ProgressMeter::setBarWidthTwips(float widthTwips) {
     barWidthTwips_ = widthTwips;
     const int pixels = twips::toPixels(static_cast<double>(widthTwips));
     if (pixels != Progress1->width()) {
-        // Only schedules a repaint of the strip that changed; Qt coalesces them.
+        paintAtMostOncePerFrame();
         Progress1->resize(pixels, Progress1->height());
     }
 }
@@ -77,8 +80,32 @@ double ProgressMeter::borderWidthTwips() const {
 
 void ProgressMeter::setCaption(const QString& text) {
     if (Lbl_ProcNum->text() != text) {
+        paintAtMostOncePerFrame();
         Lbl_ProcNum->setText(text);
     }
+}
+
+void ProgressMeter::paintAtMostOncePerFrame() {
+    if (frameTimer_.isActive()) {
+        return;  // painting already waits for the next frame
+    }
+    if (sinceFrame_.isValid() && sinceFrame_.elapsed() < kFrameMilliseconds) {
+        setUpdatesEnabled(false);
+        frameTimer_.start(static_cast<int>(kFrameMilliseconds - sinceFrame_.elapsed()),
+                          Qt::PreciseTimer, this);
+        return;
+    }
+    sinceFrame_.start();
+}
+
+void ProgressMeter::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != frameTimer_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    frameTimer_.stop();
+    setUpdatesEnabled(true);  // one repaint of everything that changed meanwhile
+    sinceFrame_.start();
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QWidget>
 
@@ -54,8 +56,18 @@ public:
     QLabel* Lbl_ProcNum = nullptr;
     ProgressBorder* ProgBorder = nullptr;
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
+    // A run changes the meter after every entry, and its yield runs the event loop about once a
+    // millisecond; painting is held back so that the meter paints at most once per frame. The
+    // bar's width and the caption change at once; only their painting waits.
+    void paintAtMostOncePerFrame();
+
     float barWidthTwips_ = 0.0f;
+    QBasicTimer frameTimer_;
+    QElapsedTimer sinceFrame_;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -739,6 +740,10 @@ private Q_SLOTS:
         ui::MainWindow& window = makeWindow();
         const QColor background = window.Picture1->palette().color(QPalette::Window);
         // Counts the pixels of the percentage's rectangle that pass `test`.
+        // The meter paints at most once per frame: wait for a held-back paint before grabbing.
+        const auto waitForPaint = [&] {
+            return QTest::qWaitFor([&] { return window.Picture1->updatesEnabled(); }, 1000);
+        };
         const auto countPixels = [&](const std::function<bool(const QColor&)>& test) {
             const QImage image = window.Picture1->grab().toImage();
             const QRect text = window.Lbl_ProcNum->geometry().adjusted(2, 1, -2, -1);
@@ -757,11 +762,13 @@ private Q_SLOTS:
 
         window.setProgressCaption("100%");
         window.setProgressBarWidth(0.0f);
+        QVERIFY(waitForPaint());
         const int textPixels = countPixels(isText);
         QVERIFY(textPixels > 0);
 
         window.setProgressBarWidth(2925.0f);
         QCOMPARE(window.Progress1->width(), 195);
+        QVERIFY(waitForPaint());
         // Painted over, the text's stronger pixels turn light (a plain fill would leave none).
         const int lightPixels = countPixels(isLightUnderBar);
         QVERIFY2(lightPixels > textPixels / 4 && lightPixels <= textPixels,
@@ -791,6 +798,36 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(100, 0), QColor(Qt::black));
         QCOMPARE(image.pixelColor(100, bottom), QColor(Qt::black));
         QVERIFY(image.pixelColor(100, bottom + 2) != QColor(Qt::black));
+    }
+
+    // A run changes the meter after every entry and runs the event loop about once a
+    // millisecond; the meter must still paint no more than about once per 16 ms frame.
+    void meterPaintsAtMostOncePerFrame() {
+        ui::MainWindow& window = makeWindow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                paints += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } counter;
+        window.Picture1->Lbl_ProcNum->installEventFilter(&counter);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int step = 0; step <= 2925; ++step) {
+            window.setProgressBarWidth(static_cast<float>(step));
+            window.setProgressCaption(std::to_string(step * 100 / 2925) + "%");
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return window.Picture1->updatesEnabled(); }, 1000));
+        QCoreApplication::processEvents();
+        const qint64 frames = elapsed.elapsed() / 16 + 2;
+        QVERIFY2(
+            counter.paints >= 1 && counter.paints <= frames,
+            qPrintable(QStringLiteral("%1 paints, at most %2").arg(counter.paints).arg(frames)));
+        QCOMPARE(window.Picture1->Lbl_ProcNum->text(), QStringLiteral("100%"));
     }
 
     void yieldRunsTheEventLoopAtMostOnceAnInterval() {
