@@ -321,13 +321,13 @@ TEST_P(FaultSuite, NothingIsLostAndEveryMissIsReported) {
     }
 
     if (serverDead) {
-        // Nothing can be read back from a dead mount: every entry not renamed before the fault
-        // must be reported, and the entry renamed before it cannot be confirmed either.
+        // The re-read found nothing on the dead mount, so every entry is reported: those after the
+        // fault with the system's error, the one renamed before it as not confirmed. Mounting the
+        // image again shows what the file system really holds.
         for (const std::string& name : scenario.selected) {
-            EXPECT_TRUE(reported.count(name) == 1) << name << " not in the report";
+            EXPECT_EQ(reported.count(name), 1u) << name << " not in the report";
         }
-        folder.release();  // its folder cannot be removed through a dead mount
-        return;
+        ASSERT_TRUE(mounted.fat->restartServer()) << "the FAT image could not be mounted again";
     }
     if (scenario.fault == Fault::FolderReadOnly) {
         ASSERT_TRUE(mounted.scratch->setReadOnly(false));
@@ -354,7 +354,11 @@ TEST_P(FaultSuite, NothingIsLostAndEveryMissIsReported) {
             continue;
         }
         if (converted) {
-            EXPECT_EQ(reported.count(name), 0u) << name << " converted but reported";
+            if (!serverDead) {
+                EXPECT_EQ(reported.count(name), 0u) << name << " converted but reported";
+            } else if (reported.count(name) == 1) {
+                EXPECT_EQ(reported[name]->step, core::FailedStep::MissingAfterReread) << name;
+            }
             continue;
         }
         const auto atOldName = after.find(name);

@@ -176,7 +176,6 @@ std::unique_ptr<FatMount> FatMount::create(std::string& skipReason, unsigned siz
     }
     mount->mountPoint_ = mount->workFolder_ + "/mnt";
     const std::string image = mount->workFolder_ + "/fat.img";
-    const std::string log = mount->workFolder_ + "/fusefat.log";
 
     const int imageFd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     const bool sized = imageFd >= 0 && ::ftruncate(imageFd, off_t{sizeMegabytes} << 20) == 0;
@@ -189,29 +188,47 @@ std::unique_ptr<FatMount> FatMount::create(std::string& skipReason, unsigned siz
         return nullptr;  // the destructor removes the folder
     }
 
-    // -f keeps fusefat in the foreground, so that its pid is the server's and it can be killed.
-    mount->server_ = spawn({fusefat, "-f", "-o", "rw+", image, mount->mountPoint_}, log);
-    if (mount->server_ < 0) {
-        skipReason = "cannot start " + fusefat;
+    if (!mount->startServer(skipReason)) {
         return nullptr;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!isMounted(mount->mountPoint_)) {
-        int status = 0;
-        if (::waitpid(mount->server_, &status, WNOHANG) == mount->server_) {
-            mount->server_ = -1;
-            skipReason = "fusefat could not mount the FAT image: " + readText(log);
-            return nullptr;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            mount->killServer();
-            skipReason = "the FAT image did not show up as mounted: " + readText(log);
-            return nullptr;
-        }
-        std::this_thread::sleep_for(pollInterval);
     }
     mount->mounted_ = true;
     return mount;
+}
+
+bool FatMount::startServer(std::string& failure) {
+    const std::string image = workFolder_ + "/fat.img";
+    const std::string log = workFolder_ + "/fusefat.log";
+    // -f keeps fusefat in the foreground, so that its pid is the server's and it can be killed.
+    server_ = spawn({findProgram("fusefat"), "-f", "-o", "rw+", image, mountPoint_}, log);
+    if (server_ < 0) {
+        failure = "cannot start fusefat";
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!isMounted(mountPoint_)) {
+        int status = 0;
+        if (::waitpid(server_, &status, WNOHANG) == server_) {
+            server_ = -1;
+            failure = "fusefat could not mount the FAT image: " + readText(log);
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            killServer();
+            failure = "the FAT image did not show up as mounted: " + readText(log);
+            return false;
+        }
+        std::this_thread::sleep_for(pollInterval);
+    }
+    mounted_ = true;
+    return true;
+}
+
+bool FatMount::restartServer() {
+    killServer();
+    // The dead mount is detached first; the image then mounts again on the same folder.
+    ::umount2(mountPoint_.c_str(), MNT_DETACH);
+    std::string failure;
+    return startServer(failure);
 }
 
 void FatMount::killServer() {

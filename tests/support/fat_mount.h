@@ -35,8 +35,14 @@ public:
     // ENOTCONN (the state of a FUSE mount whose server died). The destructor still cleans up.
     void killServer();
 
+    // Kills the server if it still runs, detaches the dead mount and mounts the same image on the
+    // same folder again, so that what the file system holds can be read back. False when the new
+    // server could not mount it.
+    bool restartServer();
+
 private:
     FatMount() = default;
+    bool startServer(std::string& failure);
 
     std::string workFolder_;  // holds the image and the mount point
     std::string mountPoint_;
