@@ -32,7 +32,8 @@ public:
 
     // File1: entry count (at most 32,767), entry names in their stored case, selected states.
     virtual std::int16_t fileCount() const = 0;
-    virtual std::string fileName(std::int16_t index) const = 0;
+    // The name stays valid until the list changes (a re-read or a new folder).
+    virtual const std::string& fileName(std::int16_t index) const = 0;
     virtual bool isFileSelected(std::int16_t index) const = 0;
     virtual void setFileSelected(std::int16_t index, bool selected) = 0;
     // Lists the folder again; the selection afterwards is whatever the list then reports.

@@ -509,7 +509,7 @@ std::int16_t MainWindow::fileCount() const {
     return File1->count();
 }
 
-std::string MainWindow::fileName(std::int16_t index) const {
+const std::string& MainWindow::fileName(std::int16_t index) const {
     return File1->name(index);
 }
 

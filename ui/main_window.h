@@ -104,7 +104,7 @@ public:
     // core::MainWindowView
     using QWidget::setEnabled;
     std::int16_t fileCount() const override;
-    std::string fileName(std::int16_t index) const override;
+    const std::string& fileName(std::int16_t index) const override;
     bool isFileSelected(std::int16_t index) const override;
     void setFileSelected(std::int16_t index, bool selected) override;
     void rereadFiles() override;

@@ -84,7 +84,7 @@ std::int16_t FakeMainWindowView::fileCount() const {
 }
 
 // Reading or writing past the list is exactly the fault the core must avoid, so it throws.
-std::string FakeMainWindowView::fileName(std::int16_t index) const {
+const std::string& FakeMainWindowView::fileName(std::int16_t index) const {
     return names_.at(static_cast<std::size_t>(index));
 }
 

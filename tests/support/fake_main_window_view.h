@@ -48,7 +48,7 @@ public:
 
     // core::MainWindowView
     std::int16_t fileCount() const override;
-    std::string fileName(std::int16_t index) const override;
+    const std::string& fileName(std::int16_t index) const override;
     bool isFileSelected(std::int16_t index) const override;
     void setFileSelected(std::int16_t index, bool selected) override;
     void rereadFiles() override;
