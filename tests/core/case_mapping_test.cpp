@@ -82,6 +82,42 @@ INSTANTIATE_TEST_SUITE_P(
                     CaseRow{"valid letters around", "\xc3\x89T\xe9\xc3\xa9",
                             "\xc3\xa9t\xe9\xc3\xa9", "\xc3\x89T\xe9\xc3\x89"}));
 
+// Unicode's special casing (mappings that grow, title-case digraphs, final sigma) and the absence
+// of any language's rules: the system services of some platforms map only one character to one,
+// so these rows hold every backend to the full mapping.
+INSTANTIATE_TEST_SUITE_P(
+    Growing, TargetNameTest,
+    testing::Values(
+        CaseRow{"sharp s", "Maß", "maß", "MASS"},
+        CaseRow{"ligatures", "ﬀﬁﬂﬃﬄﬅﬆ", "ﬀﬁﬂﬃﬄﬅﬆ", "FFFIFLFFIFFLSTST"},
+        CaseRow{"n after apostrophe", "ŉ", "ŉ", "ʼN"}, CaseRow{"j with caron", "ǰ", "ǰ", "J̌"},
+        CaseRow{"greek with dialytika and tonos", "\xCE\x90\xCE\xB0", "\xCE\x90\xCE\xB0",
+                "\xCE\x99\xCC\x88\xCC\x81\xCE\xA5\xCC\x88\xCC\x81"},
+        CaseRow{"armenian ech yiwn", "և", "և", "ԵՒ"}, CaseRow{"armenian ligature", "ﬓ", "ﬓ", "ՄՆ"},
+        CaseRow{"h with line below", "ẖ", "ẖ", "H̱"},
+        CaseRow{"greek with ypogegrammeni", "ᾀᾈᾳᾼ", "ᾀᾀᾳᾳ", "ἈΙἈΙΑΙΑΙ"},
+        CaseRow{"greek with perispomeni", "ῆῷ", "ῆῷ", "Η͂Ω͂Ι"},
+        CaseRow{"capital I with dot", "İ.TXT", "i̇.txt", "İ.TXT"},
+        CaseRow{"title-case digraphs", "ǅǈǋǲ", "ǆǉǌǳ", "ǄǇǊǱ"}, CaseRow{"long s", "ſ", "ſ", "S"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FinalSigma, TargetNameTest,
+    testing::Values(
+        CaseRow{"word end", "ΣΑΣ", "σας", "ΣΑΣ"}, CaseRow{"alone", "Σ", "σ", "Σ"},
+        CaseRow{"before a space", "ΑΣ ΒΑΣ", "ας βας", "ΑΣ ΒΑΣ"},
+        // A full stop inside the stem does not end the word; the last dot ends the stem.
+        CaseRow{"dot inside the stem", "ΑΣ.ΒΣ.TXT", "ασ.βς.txt", "ΑΣ.ΒΣ.TXT"},
+        CaseRow{"apostrophe inside the word", "ΑΣ'Β", "ασ'β", "ΑΣ'Β"},
+        CaseRow{"followed by a digit", "ΑΣ1", "ας1", "ΑΣ1"},
+        CaseRow{"extension alone", "A.Σ", "a.σ", "A.Σ"}));
+
+INSTANTIATE_TEST_SUITE_P(Untouched, TargetNameTest,
+                         testing::Values(
+                             // No language's rules: a plain I is always an i, an i always an I.
+                             CaseRow{"no turkish rules", "Iıi", "iıi", "III"},
+                             CaseRow{"supplementary letters", "𐐀𐐨", "𐐨𐐨", "𐐀𐐀"},
+                             CaseRow{"chinese", "文件名.TXT", "文件名.txt", "文件名.TXT"}));
+
 TEST(TargetNameTest, EmptyNameStaysEmpty) {
     EXPECT_EQ(TargetName("", CaseDirection::Lower), "");
     EXPECT_EQ(TargetName("", CaseDirection::Upper), "");
