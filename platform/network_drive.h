@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,11 @@ MountOutcome mountNetworkShare(const std::vector<std::string>& mounterCommand,
                                const std::string& address, std::string_view user,
                                std::string_view password,
                                std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// Shows the system's own dialog for connecting a network drive, modal over the native window
+// `ownerWindow`, and returns true once the user has closed it, whatever the user did there. Where
+// the system has no such dialog (Linux desktops), returns false at once and the caller shows its
+// own dialog, which connects through mountNetworkShare.
+bool showSystemNetworkDriveDialog(std::uintptr_t ownerWindow) noexcept;
 
 }  // namespace platform

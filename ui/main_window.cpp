@@ -186,7 +186,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     }
     if (!services_.mapNetworkDrive) {
         services_.mapNetworkDrive = [](QWidget* owner) {
-            NetworkDriveDialog::showModal(owner, platform::defaultMounterCommand());
+            // The system's own dialog where there is one; otherwise ours, through GVfs.
+            if (!platform::showSystemNetworkDriveDialog(
+                    static_cast<std::uintptr_t>(owner->winId()))) {
+                NetworkDriveDialog::showModal(owner, platform::defaultMounterCommand());
+            }
         };
     }
     if (!services_.showAbout) {

@@ -268,4 +268,8 @@ MountOutcome mountNetworkShare(const std::vector<std::string>& mounterCommand,
     return outcome;
 }
 
+bool showSystemNetworkDriveDialog(std::uintptr_t /*ownerWindow*/) noexcept {
+    return false;  // a Linux desktop has no such dialog; GVfs mounts through the program's own
+}
+
 }  // namespace platform

@@ -60,6 +60,13 @@ std::uint32_t showConnectNetworkDriveDialog(void* ownerWindow) noexcept {
 
 }  // namespace win32
 
+bool showSystemNetworkDriveDialog(std::uintptr_t ownerWindow) noexcept {
+    // The dialog's status is not examined: connected, cancelled or failed, the caller re-reads
+    // the drives.
+    win32::showConnectNetworkDriveDialog(reinterpret_cast<void*>(ownerWindow));
+    return true;
+}
+
 // A share names a server and a share on it: "\\server\share" or "smb://server/share", more
 // folders below it allowed.
 bool isSupportedNetworkAddress(std::string_view address) {
