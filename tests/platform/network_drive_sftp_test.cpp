@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/network_drive.h"
@@ -78,7 +79,14 @@ protected:
     // server's files; after unmounting it is gone from the list.
     static void expectShareIsADriveUntilUnmounted(bool userInAddress) {
         const std::string shareFolder = share_->shareFolder(userInAddress);
-        const std::vector<std::string> drives = driveMountPoints();
+        // gvfsd-fuse shows a new share's folder a moment after the mounter returns; on a busy
+        // machine that moment can be long.
+        std::vector<std::string> drives = driveMountPoints();
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!listed(drives, shareFolder) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+            drives = driveMountPoints();
+        }
         EXPECT_TRUE(listed(drives, shareFolder))
             << shareFolder << " is not among the " << drives.size() << " drives";
 

@@ -2,6 +2,7 @@
 // volumes, the real dialog, `gio mount`), an sftp share of the test's own sshd typed into the
 // dialog, and the drive list re-read after the dialog closes.
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,9 @@ private Q_SLOTS:
             QTest::mouseClick(dialog.connectButton, Qt::LeftButton);
             status = dialog.status->text();
             QVERIFY(dialog.password->text().isEmpty());
+            // A person reads the status before closing; meanwhile gvfsd-fuse shows the share's
+            // folder, which on a busy machine takes a moment after the mounter returns.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString::fromStdString(shareFolder)), 10000);
         }));
         QCOMPARE(status, QStringLiteral("已连接：") + address);
         QVERIFY2(listedOnDrive1(window, shareFolder), shareFolder.c_str());
