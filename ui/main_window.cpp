@@ -578,6 +578,12 @@ void MainWindow::setProgressBarWidth(float widthTwips) {
 }
 
 void MainWindow::setProgressCaption(const std::string& text) {
+    // A run sets the caption after every entry, but it changes at most a hundred times: only a
+    // new text is converted for the label.
+    if (text == progressCaption_) {
+        return;
+    }
+    progressCaption_ = text;
     Picture1->setCaption(QString::fromStdString(text));
 }
 

@@ -138,6 +138,7 @@ private:
     std::chrono::nanoseconds yieldInterval_ = std::chrono::milliseconds(1);
     std::chrono::steady_clock::time_point lastEventRound_{};
     long long eventRounds_ = 0;
+    std::string progressCaption_;  // the text Lbl_ProcNum shows, as the core last wrote it
 };
 
 }  // namespace ui
