@@ -73,6 +73,12 @@ void NetworkDriveDialog::showModal(QWidget* owner, std::vector<std::string> moun
 void NetworkDriveDialog::connectShare() {
     const QString typed = address->text().trimmed();
     const std::string addressBytes = typed.toStdString();
+    if (platform::networkAddressCarriesPassword(addressBytes)) {
+        // Never pass on, show or keep a password typed into the address.
+        address->clear();
+        status->setText(QStringLiteral("网络地址中不能包含密码，请在“密码”一栏中输入密码。"));
+        return;
+    }
     if (!platform::isSupportedNetworkAddress(addressBytes)) {
         status->setText(QStringLiteral(
             "无法识别的网络地址。请输入以 smb://、sftp://、ftp://、dav://、davs:// 或 nfs:// "

@@ -110,6 +110,11 @@ std::vector<std::string> defaultMounterCommand() {
 MountOutcome mountNetworkShare(const std::vector<std::string>& mounterCommand,
                                const std::string& address, std::string_view user,
                                std::string_view password, std::chrono::milliseconds timeout) {
+    if (networkAddressCarriesPassword(address)) {
+        MountOutcome refused;
+        refused.errorText = "the address holds a password; give it in the password field";
+        return refused;
+    }
     MountOutcome outcome;
     if (mounterCommand.empty()) {
         outcome.errorText = "no mounter program";

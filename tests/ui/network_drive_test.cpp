@@ -100,6 +100,43 @@ private Q_SLOTS:
         QCOMPARE(platform::isSupportedNetworkAddress(address.toStdString()), supported);
     }
 
+    void addressesCarryingAPassword_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("carries");
+        QTest::newRow("user and password") << "sftp://anna:secret@server/" << true;
+        QTest::newRow("empty user") << "ftp://:secret@host/" << true;
+        QTest::newRow("domain, user and password") << "smb://dom;anna:pw@server/share" << true;
+        QTest::newRow("password with an @") << "dav://anna:p@ss@host/dav" << true;
+        QTest::newRow("user only") << "smb://anna@server/share" << false;
+        QTest::newRow("user and port") << "sftp://anna@127.0.0.1:2222/" << false;
+        QTest::newRow("port only") << "sftp://127.0.0.1:2222/" << false;
+        QTest::newRow("colon and @ in the path") << "sftp://server/a:b@c" << false;
+        QTest::newRow("no scheme") << "anna:secret@server" << false;
+    }
+
+    void addressesCarryingAPassword() {
+        QFETCH(QString, address);
+        QFETCH(bool, carries);
+        QCOMPARE(platform::networkAddressCarriesPassword(address.toStdString()), carries);
+    }
+
+    void passwordInTheAddressIsNeverPassedOn() {
+        const std::string marker = folder_.pathOf("ran-with-password");
+        const std::vector<std::string> command = {"/bin/sh", "-c", "touch \"$0\"", marker};
+        const platform::MountOutcome outcome = platform::mountNetworkShare(
+            command, "sftp://anna:secret@server/", "anna", "", std::chrono::seconds(5));
+        QVERIFY(!outcome.connected);
+        QVERIFY(!QString::fromStdString(outcome.errorText).contains(QStringLiteral("secret")));
+
+        ui::NetworkDriveDialog dialog(nullptr, command);
+        dialog.address->setText(QStringLiteral("sftp://anna:secret@server/"));
+        dialog.connectShare();
+        QVERIFY(!folder_.exists("ran-with-password"));
+        QVERIFY(dialog.address->text().isEmpty());
+        QVERIFY(!dialog.status->text().contains(QStringLiteral("secret")));
+        QVERIFY(dialog.status->text().contains(QStringLiteral("密码")));
+    }
+
     void defaultMounterIsGio() {
         QCOMPARE(platform::defaultMounterCommand(), (std::vector<std::string>{"gio", "mount"}));
     }
