@@ -87,6 +87,10 @@ const char* fileSystemName(FileSystem fileSystem) {
     return "?";
 }
 
+void PrintTo(FileSystem fileSystem, std::ostream* out) {
+    *out << fileSystemName(fileSystem);
+}
+
 // What a scenario needs of the file system beyond plain files.
 enum Needs : unsigned {
     kNothing = 0,
