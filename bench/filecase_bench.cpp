@@ -52,10 +52,10 @@
 #include <vector>
 
 #include "bench/shown_probe.h"
-#include "ui/file_list.h"
-#include "ui/folder_list.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
+#include "ui/qt/file_list.h"
+#include "ui/qt/folder_list.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/main_window.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)

@@ -5,8 +5,8 @@
 #include <QApplication>
 
 #include "bench/shown_probe.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/main_window.h"
 
 int main(int argc, char* argv[]) {
     if (!bench::prepareLauncher(argc, argv)) {

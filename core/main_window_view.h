@@ -42,11 +42,11 @@ public:
     // Dir1: full path of the current folder; at a volume's root it ends with the separator.
     virtual std::string folderPath() const = 0;
 
-    // Check1. Setting a value that differs from the current one raises the box's click
-    // notification, which runs Check1Click before this call returns; setting the same value does
-    // nothing.
+    // Check1. Setting a value shows it and tells whether it differed from the one shown before;
+    // the view runs no handler. Where the box would raise its click notification, core/ runs the
+    // click handler itself (SetCheck1Value).
     virtual int check1Value() const = 0;
-    virtual void setCheck1Value(int value) = 0;
+    virtual bool setCheck1Value(int value) = 0;
 
     virtual void setEnabled(Control control, bool enabled) = 0;
 

@@ -36,9 +36,9 @@ void CountSelectedFiles(MainWindowView& view, MainWindowState& state) {
         // The flag goes up before the box changes: unticking raises the click notification, and
         // the handler must then leave the selection the user has just made alone.
         state.SkipUncheck = true;
-        view.setCheck1Value(kUnticked);
+        SetCheck1Value(view, state, kUnticked);
     } else {
-        view.setCheck1Value(kTicked);
+        SetCheck1Value(view, state, kTicked);
     }
 }
 
@@ -67,6 +67,12 @@ void Check1Click(MainWindowView& view, MainWindowState& state) {
         setConversionButtonsEnabled(view, false);
     }
     // A greyed box does nothing.
+}
+
+void SetCheck1Value(MainWindowView& view, MainWindowState& state, int value) {
+    if (view.setCheck1Value(value)) {
+        Check1Click(view, state);
+    }
 }
 
 void File1MouseUp(MainWindowView& view, MainWindowState& state) {

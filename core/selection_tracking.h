@@ -13,6 +13,10 @@ void CountSelectedFiles(MainWindowView& view, MainWindowState& state);
 // selection unless SkipUncheck is set, in which case it only clears the flag; greyed does nothing.
 void Check1Click(MainWindowView& view, MainWindowState& state);
 
+// Sets Check1's value as the program does: a value that differs from the box's raises the box's
+// click notification, so Check1Click runs before this returns; the same value does nothing.
+void SetCheck1Value(MainWindowView& view, MainWindowState& state, int value);
+
 // The mouse-button-released handler of File1: a recount, whatever the button, keys and position.
 void File1MouseUp(MainWindowView& view, MainWindowState& state);
 

@@ -1,5 +1,7 @@
 #include "core/version_label.h"
 
+#include "filecase_version.h"
+
 #include <cstdlib>
 
 namespace core {
@@ -31,6 +33,11 @@ std::string FormatVersionLabel(std::string_view designedCaption, int major, int 
     appendNumber(text, minor);
     appendNumber(text, revision);
     return text;
+}
+
+std::string ProgramVersionLabel(std::string_view designedCaption) {
+    return FormatVersionLabel(designedCaption, filecase::kVersionMajor, filecase::kVersionMinor,
+                              filecase::kVersionRevision);
 }
 
 }  // namespace core

@@ -13,4 +13,8 @@ namespace core {
 std::string FormatVersionLabel(std::string_view designedCaption, int major, int minor,
                                int revision);
 
+// A version label of the program's own version (the version record's): `designedCaption`
+// followed by "1.00" for 1.0.0.
+std::string ProgramVersionLabel(std::string_view designedCaption);
+
 }  // namespace core

@@ -65,10 +65,10 @@ TEST_P(SelectionTrackingTable, BoxFlagSelectionAndDisplayFollow) {
             core::File1MouseUp(view, state);
             break;
         case Event::UserTicks:
-            view.setCheck1Value(core::kTicked);
+            core::SetCheck1Value(view, state, core::kTicked);
             break;
         case Event::UserUnticks:
-            view.setCheck1Value(core::kUnticked);
+            core::SetCheck1Value(view, state, core::kUnticked);
             break;
         case Event::FolderChange:
             view.setEntries(namesOf(row.entriesAfterFolderChange, "g"));
@@ -284,10 +284,10 @@ TEST(SelectionTrackingTest, TickedBranchYieldsTwicePerEntryAndClearingNever) {
     core::MainWindowState state;
     FakeMainWindowView view(state);
     view.setEntries(namesOf(5));
-    view.setCheck1Value(core::kTicked);
+    core::SetCheck1Value(view, state, core::kTicked);
     EXPECT_EQ(view.yields, 10);
     view.clearLog();
-    view.setCheck1Value(core::kUnticked);
+    core::SetCheck1Value(view, state, core::kUnticked);
     EXPECT_EQ(view.yields, 0);
     EXPECT_TRUE(view.selectedNames().empty());
 }
@@ -314,14 +314,14 @@ TEST(SelectionTrackingTest, UntickAfterPartialSelectionOnlyClearsTheFlagOnce) {
     view.select({0});
     core::File1MouseUp(view, state);
     ASSERT_TRUE(state.SkipUncheck);
-    view.setCheck1Value(core::kTicked);
-    view.setCheck1Value(core::kUnticked);
+    core::SetCheck1Value(view, state, core::kTicked);
+    core::SetCheck1Value(view, state, core::kUnticked);
     EXPECT_FALSE(state.SkipUncheck);
     EXPECT_EQ(view.selectedNames().size(), 3u);
     EXPECT_EQ(view.countCaption, "3");
     EXPECT_TRUE(view.enabled(Control::Command1_0));
-    view.setCheck1Value(core::kTicked);
-    view.setCheck1Value(core::kUnticked);
+    core::SetCheck1Value(view, state, core::kTicked);
+    core::SetCheck1Value(view, state, core::kUnticked);
     EXPECT_TRUE(view.selectedNames().empty());
     EXPECT_EQ(view.countCaption, "0");
     EXPECT_FALSE(view.enabled(Control::Command1_0));
@@ -338,7 +338,7 @@ TEST(SelectionTrackingTest, ListShrinkingInsideAYieldEndsTheLoops) {
             view.setEntries(namesOf(2, "short"));
         }
     };
-    EXPECT_NO_THROW(view.setCheck1Value(core::kTicked));
+    EXPECT_NO_THROW(core::SetCheck1Value(view, state, core::kTicked));
     view.onYield = [&](int yieldNumber) {
         if (yieldNumber == 1) {
             view.setEntries(namesOf(1, "shorter"));

@@ -106,13 +106,13 @@ void FakeMainWindowView::rereadFiles() {
     }
 }
 
-void FakeMainWindowView::setCheck1Value(int value) {
+bool FakeMainWindowView::setCheck1Value(int value) {
     log.push_back("Check1=" + std::to_string(value));
     if (value == checkValue) {
-        return;
+        return false;
     }
     checkValue = value;
-    core::Check1Click(*this, state_);
+    return true;
 }
 
 void FakeMainWindowView::setEnabled(core::Control control, bool enabled) {

@@ -54,7 +54,7 @@ public:
     void rereadFiles() override;
     std::string folderPath() const override { return folder; }
     int check1Value() const override { return checkValue; }
-    void setCheck1Value(int value) override;
+    bool setCheck1Value(int value) override;
     void setEnabled(core::Control control, bool enabled) override;
     void setSelectedCountCaption(const std::string& text) override;
     double progressBorderWidth() const override { return 2925.0; }

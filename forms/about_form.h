@@ -1,0 +1,10 @@
+#pragma once
+
+#include "forms/form.h"
+
+namespace forms {
+
+// aboutfrm, the modal about window.
+const Window& aboutForm();
+
+}  // namespace forms

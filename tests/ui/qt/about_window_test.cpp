@@ -1,0 +1,446 @@
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "core/version_label.h"
+#include "filecase_version.h"
+#include "ui/qt/about_window.h"
+#include "ui/qt/maker_website.h"
+
+using ui::AboutWindow;
+
+namespace {
+
+int px(int twips) {
+    return qRound(twips / 15.0);
+}
+
+QString expectedVersionLabel() {
+    return QStringLiteral("版本：") + QString::fromLatin1(filecase::kFileVersion);
+}
+
+// Runs `whileOpen` inside the about window's modal loop, then closes the window if it is still
+// open, so a failed check never leaves the test hanging in exec().
+void whileModal(QWidget* owner, ui::OpenWebsite opener,
+                const std::function<void(AboutWindow*)>& whileOpen) {
+    QTimer::singleShot(0, owner, [&whileOpen] {
+        auto* window = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
+        if (window != nullptr) {
+            whileOpen(window);
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    AboutWindow::showModal(owner, std::move(opener));
+}
+
+}  // namespace
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowSettings();
+    void layout_data();
+    void layout();
+    void stacking();
+    void colours();
+    void fonts();
+    void onlyTheButtonTakesTheFocus();
+    void versionAppendedOncePerOpening();
+    void modalAndCentredOverTheOwner();
+    void underlineFollowsTheMouse();
+    void linkPress_data();
+    void linkPress();
+    void enterClosesWhereverTheFocusIs();
+    void escapeDoesNotClose();
+    void closeBoxClosesLikeTheButton();
+    void buttonClickCloses();
+};
+
+void AboutWindowTest::windowSettings() {
+    QWidget owner;
+    AboutWindow window(&owner, [] {});
+    QCOMPARE(window.objectName(), QStringLiteral("aboutfrm"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("关于"));
+    const Qt::WindowFlags flags = window.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // Fixed client area of 4590 x 2460 twips.
+    QCOMPARE(window.minimumSize(), QSize(px(4590), px(2460)));
+    QCOMPARE(window.maximumSize(), QSize(px(4590), px(2460)));
+    QCOMPARE(window.size(), QSize(306, 164));
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(255, 255, 255));
+    QVERIFY(window.autoFillBackground());
+    // Owned by the main window, so it is no task bar entry of its own.
+    QCOMPARE(window.parentWidget(), &owner);
+    QCOMPARE(window.font().family(), QStringLiteral("宋体"));
+    QCOMPARE(window.font().pointSize(), 9);
+    QVERIFY(!window.font().bold());
+}
+
+void AboutWindowTest::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<int>("tabIndex");
+    QTest::addColumn<QString>("caption");
+
+    const QString title = QStringLiteral("Orvanta文件名大小写转换工具");
+    QTest::newRow("Frame1") << "Frame1"
+                            << "aboutfrm" << QRect(0, -30, 4590, 855) << false << 3 << QString();
+    QTest::newRow("Label3") << "Label3"
+                            << "Frame1" << QRect(2655, 540, 540, 180) << true << 6
+                            << expectedVersionLabel();
+    QTest::newRow("Lbl_Title(0)") << "Lbl_Title(0)"
+                                  << "Frame1" << QRect(195, 150, 3900, 300) << true << 4 << title;
+    QTest::newRow("Lbl_Title(1)") << "Lbl_Title(1)"
+                                  << "Frame1" << QRect(210, 135, 3900, 300) << true << 5 << title;
+    QTest::newRow("buttonok") << "buttonok"
+                              << "aboutfrm" << QRect(3165, 1800, 1125, 340) << false << 0
+                              << QStringLiteral("确定");
+    QTest::newRow("visitsite") << "visitsite"
+                               << "aboutfrm" << QRect(1245, 1245, 2145, 225) << true << 2
+                               << QStringLiteral("https://www.pelmarch.example/");
+    QTest::newRow("Lbl_CopyRight") << "Lbl_CopyRight"
+                                   << "aboutfrm" << QRect(570, 960, 3690, 180) << true << 1
+                                   << QString::fromUtf8(filecase::kLegalCopyright);
+}
+
+void AboutWindowTest::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, twips);
+    QFETCH(bool, autoSize);
+    QFETCH(int, tabIndex);
+    QFETCH(QString, caption);
+
+    QWidget owner;
+    AboutWindow window(&owner, [] {});
+    auto* control = window.findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QCOMPARE(control->pos(), QPoint(px(twips.left()), px(twips.top())));
+    if (autoSize) {
+        // An auto-size label is exactly as large as its caption in its font.
+        auto* label = qobject_cast<QLabel*>(control);
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->size(), label->sizeHint());
+        QCOMPARE(label->text(), caption);
+    } else {
+        QCOMPARE(control->size(), QSize(px(twips.width()), px(twips.height())));
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->text(), caption);
+    }
+    QCOMPARE(control->property("tabIndex").toInt(), tabIndex);
+}
+
+void AboutWindowTest::stacking() {
+    QWidget owner;
+    AboutWindow window(&owner, [] {});
+    // Top of the stack first, per container; Qt keeps the topmost child last.
+    auto order = [](QWidget* container) {
+        QStringList names;
+        for (QObject* child : container->children()) {
+            if (child->isWidgetType()) {
+                names.prepend(child->objectName());
+            }
+        }
+        return names;
+    };
+    QCOMPARE(order(window.Frame1),
+             (QStringList{QStringLiteral("Label3"), QStringLiteral("Lbl_Title(0)"),
+                          QStringLiteral("Lbl_Title(1)")}));
+    const QStringList onWindow = order(&window);
+    const QStringList expected = {QStringLiteral("Frame1"), QStringLiteral("buttonok"),
+                                  QStringLiteral("visitsite"), QStringLiteral("Lbl_CopyRight")};
+    QStringList designed;
+    for (const QString& name : onWindow) {
+        if (expected.contains(name)) {
+            designed << name;
+        }
+    }
+    QCOMPARE(designed, expected);
+}
+
+void AboutWindowTest::colours() {
+    QWidget owner;
+    AboutWindow window(&owner, [] {});
+    QCOMPARE(window.Frame1->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+    QVERIFY(window.Frame1->autoFillBackground());
+    QCOMPARE(window.Frame1->frameShape(), QFrame::NoFrame);
+    QCOMPARE(window.Label3->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    QCOMPARE(window.Lbl_Title[0]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(window.Lbl_Title[1]->palette().color(QPalette::WindowText), QColor(0xFF, 0x80, 0x80));
+    QCOMPARE(window.visitsite->palette().color(QPalette::WindowText), QColor(0, 0, 0xE0));
+    QCOMPARE(window.Lbl_CopyRight->palette().color(QPalette::WindowText),
+             QApplication::palette().color(QPalette::WindowText));
+    // Every label is transparent: it paints only its text.
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        QVERIFY2(!label->autoFillBackground(), qPrintable(label->objectName()));
+    }
+}
+
+void AboutWindowTest::fonts() {
+    QWidget owner;
+    AboutWindow window(&owner, [] {});
+    for (QLabel* title : window.Lbl_Title) {
+        QCOMPARE(title->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(title->font().pointSize(), 15);
+        QVERIFY(title->font().italic());
+        QVERIFY(!title->font().bold());
+    }
+    const QFont link = window.visitsite->font();
+    QCOMPARE(link.family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(link.pointSize(), 9);
+    QVERIFY(!link.underline());
+    QVERIFY(!link.bold());
+    QCOMPARE(window.visitsite->toolTip(), QStringLiteral("访问Pelmarch官方网站"));
+    QCOMPARE(window.visitsite->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(window.visitsite->cursor().hotSpot(), QPoint(5, 0));
+    QCOMPARE(window.Label3->font().family(), QStringLiteral("宋体"));
+    QCOMPARE(window.Lbl_CopyRight->font().pointSize(), 9);
+}
+
+void AboutWindowTest::onlyTheButtonTakesTheFocus() {
+    QWidget owner;
+    owner.show();
+    QString focused;
+    bool isDefault = false;
+    QStringList focusable;
+    whileModal(
+        &owner, [] {},
+        [&](AboutWindow* window) {
+            if (QTest::qWaitForWindowActive(window)) {
+                if (QWidget* widget = QApplication::focusWidget()) {
+                    focused = widget->objectName();
+                }
+            }
+            isDefault = window->buttonok->isDefault();
+            for (QWidget* child : window->findChildren<QWidget*>()) {
+                if (child->focusPolicy() != Qt::NoFocus) {
+                    focusable << child->objectName();
+                }
+            }
+        });
+    QCOMPARE(focused, QStringLiteral("buttonok"));
+    QVERIFY(isDefault);
+    QCOMPARE(focusable, QStringList{QStringLiteral("buttonok")});
+}
+
+void AboutWindowTest::versionAppendedOncePerOpening() {
+    QCOMPARE(std::string(filecase::kFileVersion),
+             core::FormatVersionLabel("", filecase::kVersionMajor, filecase::kVersionMinor,
+                                      filecase::kVersionRevision));
+    QWidget owner;
+    owner.show();
+    for (int opening = 0; opening < 3; ++opening) {
+        QString seen;
+        whileModal(
+            &owner, [] {}, [&](AboutWindow* window) { seen = window->Label3->text(); });
+        QCOMPARE(seen, expectedVersionLabel());
+    }
+    // Every window was discarded when it closed.
+    QCOMPARE(owner.findChildren<AboutWindow*>().size(), 0);
+}
+
+void AboutWindowTest::modalAndCentredOverTheOwner() {
+    QMainWindow owner;
+    auto* ownerButton = new QPushButton(QStringLiteral("owner"), &owner);
+    owner.setCentralWidget(ownerButton);
+    int ownerClicks = 0;
+    connect(ownerButton, &QPushButton::clicked, [&ownerClicks] { ++ownerClicks; });
+    owner.setGeometry(120, 90, 387, 428);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    // A click on the owner through the window system, as a user's click arrives.
+    auto clickOwner = [&owner, ownerButton] {
+        QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {},
+                          ownerButton->mapTo(&owner, ownerButton->rect().center()));
+    };
+
+    bool modal = false;
+    bool isActiveModal = false;
+    QPoint centre;
+    QWidget* parent = nullptr;
+    whileModal(
+        &owner, [] {},
+        [&](AboutWindow* window) {
+            modal = window->isModal() && window->windowModality() == Qt::ApplicationModal;
+            isActiveModal = QApplication::activeModalWidget() == window;
+            centre = window->geometry().center();
+            parent = window->parentWidget();
+            clickOwner();
+        });
+    QVERIFY(modal);
+    QVERIFY(isActiveModal);
+    QCOMPARE(parent, &owner);
+    // While the about window was open the owner took no input; afterwards it does again.
+    QCOMPARE(ownerClicks, 0);
+    clickOwner();
+    QCOMPARE(ownerClicks, 1);
+
+    const QPoint ownerCentre = owner.geometry().center();
+    QVERIFY2((centre - ownerCentre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("window centre %1,%2, owner centre %3,%4")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(ownerCentre.x())
+                            .arg(ownerCentre.y())));
+}
+
+void AboutWindowTest::underlineFollowsTheMouse() {
+    QWidget owner;
+    AboutWindow window(&owner, [] {});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel* link = window.visitsite;
+    auto underlined = [link] { return link->font().underline(); };
+
+    // A point of the bare white background: right of the link, above the button.
+    const QPoint bare(window.width() - 5, window.buttonok->y() - 5);
+    QCOMPARE(window.childAt(bare), nullptr);
+
+    QVERIFY(!underlined());
+    QTest::mouseMove(link, QPoint(2, 2));
+    QVERIFY(underlined());
+    // Straight onto the button, the copyright notice and the banner: no change.
+    QTest::mouseMove(window.buttonok, QPoint(5, 5));
+    QVERIFY(underlined());
+    QTest::mouseMove(window.Lbl_CopyRight, QPoint(2, 2));
+    QVERIFY(underlined());
+    QTest::mouseMove(window.Frame1, QPoint(2, window.Frame1->height() - 3));
+    QVERIFY(underlined());
+    QTest::mouseMove(window.Lbl_Title[0], QPoint(3, 3));
+    QVERIFY(underlined());
+    // Over the bare background it goes off, and stays off over the other controls.
+    QTest::mouseMove(&window, bare);
+    QVERIFY(!underlined());
+    QTest::mouseMove(window.buttonok, QPoint(6, 6));
+    QVERIFY(!underlined());
+    // On again over the link, however often.
+    QTest::mouseMove(link, QPoint(4, 3));
+    QTest::mouseMove(link, QPoint(5, 3));
+    QVERIFY(underlined());
+    QTest::mouseMove(&window, QPoint(3, window.height() - 3));
+    QVERIFY(!underlined());
+}
+
+void AboutWindowTest::linkPress_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << 1;
+    QTest::newRow("left with Shift")
+        << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1;
+    QTest::newRow("left with Ctrl")
+        << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
+    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << 0;
+    QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << 0;
+}
+
+void AboutWindowTest::linkPress() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, opened);
+
+    QWidget owner;
+    int calls = 0;
+    AboutWindow window(&owner, [&calls] { ++calls; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // It opens on the press, before any release.
+    QTest::mousePress(window.visitsite, button, modifiers, QPoint(3, 3));
+    QCOMPARE(calls, opened);
+    QTest::mouseRelease(window.visitsite, button, modifiers, QPoint(3, 3));
+    QCOMPARE(calls, opened);
+    // The window stays open, and the next press opens the site again.
+    QVERIFY(window.isVisible());
+    QTest::mousePress(window.visitsite, button, modifiers, QPoint(4, 4));
+    QCOMPARE(calls, 2 * opened);
+    // A press elsewhere on the window never opens it.
+    QTest::mousePress(window.Lbl_CopyRight, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mousePress(window.Frame1, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(calls, 2 * opened);
+}
+
+void AboutWindowTest::enterClosesWhereverTheFocusIs() {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QWidget owner;
+        owner.show();
+        bool closedByKey = false;
+        whileModal(
+            &owner, [] {},
+            [&](AboutWindow* window) {
+                // Even with the focus taken away from the button, Enter presses it.
+                window->setFocus();
+                QTest::keyClick(window, key);
+                closedByKey = !window->isVisible();
+            });
+        QVERIFY(closedByKey);
+    }
+}
+
+void AboutWindowTest::escapeDoesNotClose() {
+    QWidget owner;
+    owner.show();
+    bool openAfterEscape = false;
+    whileModal(
+        &owner, [] {},
+        [&](AboutWindow* window) {
+            QTest::keyClick(window->buttonok, Qt::Key_Escape);
+            openAfterEscape = window->isVisible();
+        });
+    QVERIFY(openAfterEscape);
+}
+
+void AboutWindowTest::closeBoxClosesLikeTheButton() {
+    QWidget owner;
+    owner.show();
+    bool closed = false;
+    whileModal(
+        &owner, [] {},
+        [&](AboutWindow* window) {
+            // The close box sends the window a close request.
+            closed = window->close() && !window->isVisible();
+        });
+    QVERIFY(closed);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void AboutWindowTest::buttonClickCloses() {
+    QWidget owner;
+    owner.show();
+    bool closedByClick = false;
+    bool closedBySpace = false;
+    whileModal(
+        &owner, [] {},
+        [&](AboutWindow* window) {
+            QTest::mouseClick(window->buttonok, Qt::LeftButton);
+            closedByClick = !window->isVisible();
+        });
+    whileModal(
+        &owner, [] {},
+        [&](AboutWindow* window) {
+            QTest::keyClick(window->buttonok, Qt::Key_Space);
+            closedBySpace = !window->isVisible();
+        });
+    QVERIFY(closedByClick);
+    QVERIFY(closedBySpace);
+}
+
+QTEST_MAIN(AboutWindowTest)
+#include "about_window_test.moc"

@@ -1,0 +1,856 @@
+#include "ui/qt/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/selection_tracking.h"
+#include "platform/volumes.h"
+#include "support/temp_folder.h"
+#include "ui/qt/banner.h"
+#include "ui/qt/drive_list.h"
+#include "ui/qt/file_list.h"
+#include "ui/qt/folder_list.h"
+#include "ui/qt/progress_meter.h"
+
+namespace {
+
+// Drives chosen by the test; each mount point's probe answer is given with it.
+class FakeVolumeSource : public platform::VolumeSource {
+public:
+    struct Entry {
+        std::string mountPoint;
+        int probeCode;
+    };
+    std::vector<Entry> entries;
+
+    std::vector<platform::Drive> drives() override {
+        std::vector<platform::Drive> list;
+        for (const Entry& entry : entries) {
+            list.push_back(platform::Drive{entry.mountPoint, "ext4", ""});
+        }
+        return list;
+    }
+    int probe(const platform::Drive& drive) override {
+        for (const Entry& entry : entries) {
+            if (entry.mountPoint == drive.mountPoint) {
+                return entry.probeCode;
+            }
+        }
+        return platform::kErrorDriveUnavailable;
+    }
+};
+
+// Everything the window started through its services.
+struct Recorder {
+    std::vector<ui::Message> messages;
+    int websiteOpens = 0;
+    int networkDialogs = 0;
+    int aboutWindows = 0;
+    int processEnds = 0;
+    std::function<void()> duringNetworkDialog;
+};
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+int px(int twips) {
+    return twips / 15;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::shared_ptr<FakeVolumeSource> source_;
+    std::shared_ptr<platform::Volumes> volumes_;
+    Recorder recorder_;
+    std::unique_ptr<ui::MainWindow> window_;
+
+    ui::MainWindow& makeWindow() {
+        recorder_ = Recorder{};
+        source_ = std::make_shared<FakeVolumeSource>();
+        source_->entries = {{"/", 0},
+                            {"/media/Backup-Offline", platform::kErrorDriveUnavailable},
+                            {"/media/Locked", platform::kErrorPathAccess}};
+        volumes_ = std::make_shared<platform::Volumes>(source_);
+        ui::MainWindowServices services;
+        services.volumes = volumes_;
+        services.openWebsite = [this] { ++recorder_.websiteOpens; };
+        services.messageBox = [this](QWidget*, const ui::Message& message) {
+            recorder_.messages.push_back(message);
+        };
+        services.mapNetworkDrive = [this](QWidget*) {
+            ++recorder_.networkDialogs;
+            if (recorder_.duringNetworkDialog) {
+                recorder_.duringNetworkDialog();
+            }
+        };
+        services.showAbout = [this](QWidget*) { ++recorder_.aboutWindows; };
+        services.endProcess = [this] { ++recorder_.processEnds; };
+        window_ = std::make_unique<ui::MainWindow>(services);
+        window_->setYieldInterval(std::chrono::nanoseconds(0));
+        return *window_;
+    }
+
+    void showActive(ui::MainWindow& window) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    static QPoint rowCentre(FileList* list, int row) {
+        return list->rowRect(static_cast<std::int16_t>(row)).center();
+    }
+
+    static QString selection(FileList* list) {
+        QString marks;
+        for (std::int16_t i = 0; i < list->count(); ++i) {
+            marks += list->isSelected(i) ? QLatin1Char('X') : QLatin1Char('.');
+        }
+        return marks;
+    }
+
+    // A folder of `names`, shown through a change of Dir1.
+    void showFolder(ui::MainWindow& window, const testsupport::TempFolder& folder,
+                    const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            folder.writeFile(name);
+        }
+        QCOMPARE(window.Dir1->setPath(folder.path()), 0);
+        QCOMPARE(window.File1->path(), folder.path());
+    }
+
+private Q_SLOTS:
+    void cleanup() { window_.reset(); }
+
+    void windowSettings() {
+        ui::MainWindow& window = makeWindow();
+        QCOMPARE(window.windowTitle(), text("Orvanta文件名大小写转换工具"));
+        QCOMPARE(window.size(), QSize(387, 428));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        const Qt::WindowFlags flags = window.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!window.windowIcon().isNull());
+        QCOMPARE(window.font().family(), text("宋体"));
+        QCOMPARE(window.font().pointSize(), 9);
+        QVERIFY(!window.font().italic());
+        QCOMPARE(window.palette().color(QPalette::Window),
+                 window.palette().color(QPalette::Button));
+        for (QLabel* title : window.Lbl_Title) {
+            QCOMPARE(title->font().pointSize(), 15);
+            QVERIFY(title->font().italic());
+        }
+        QCOMPARE(window.Frame1->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(window.Lbl_Title[0]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(window.Lbl_Title[1]->palette().color(QPalette::WindowText),
+                 QColor(0xFF, 0x80, 0x80));
+        QCOMPARE(window.Label4->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(window.Lbl_CopyRight->palette().color(QPalette::WindowText),
+                 QColor(0xC0, 0xFF, 0xFF));
+        QCOMPARE(window.Lbl_ProcNum->palette().color(QPalette::WindowText),
+                 QColor(0x12, 0x46, 0x85));
+        QCOMPARE(window.Mess2->palette().color(QPalette::WindowText),
+                 window.palette().color(QPalette::Highlight));
+        QVERIFY(window.Mess1->autoFillBackground());
+        QVERIFY(window.Label1->autoFillBackground());
+        QVERIFY(!window.Label2->autoFillBackground());
+        QVERIFY(!window.Lbl_Title[0]->autoFillBackground());
+        QCOMPARE(window.SoftLink->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(window.SoftLink->toolTip(), text("访问Pelmarch官方网站"));
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            QVERIFY2(!button->isDefault() && !button->autoDefault(),
+                     qPrintable(button->objectName()));
+        }
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("twipsGeometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("autoSize");
+
+        const auto row = [](const char* name, const char* parent, int l, int t, int w, int h,
+                            const char* caption, bool autoSize = false) {
+            QTest::newRow(name) << text(parent) << QRect(l, t, w, h) << text(caption) << autoSize;
+        };
+        row("Frame1", "frmnew", 0, 0, 5805, 855, "");
+        row("SoftLink", "Frame1", 0, 0, 5805, 855, "");
+        row("Lbl_CopyRight", "Frame1", 555, 555, 3690, 180,
+            "Copyright (C) 2002-2026 Pelmarch Software", true);
+        row("Lbl_Title(0)", "Frame1", 315, 150, 3900, 300, "Orvanta文件名大小写转换工具", true);
+        row("Label4", "Frame1", 4395, 270, 540, 180, "版本：1.00", true);
+        row("Lbl_Title(1)", "Frame1", 330, 135, 3900, 300, "Orvanta文件名大小写转换工具", true);
+        row("Command3", "frmnew", 3675, 5910, 975, 345, "关于(&A)");
+        row("Command2", "frmnew", 3000, 4830, 2655, 375, "映射网络驱动器(&N)");
+        row("Picture1", "frmnew", 2715, 5400, 2955, 285, "");
+        // Emptied by the load handler.
+        row("Progress1", "Picture1", 0, 0, 0, 240, "");
+        row("Lbl_ProcNum", "Picture1", 0, 30, 2925, 195, "0%");
+        row("ProgBorder", "Picture1", 0, 0, 2925, 240, "");
+        row("Check1", "frmnew", 120, 5940, 1515, 255, "选择全部文件");
+        row("Command1(2)", "frmnew", 4680, 5910, 975, 345, "退出(&E)");
+        row("Command1(1)", "frmnew", 2655, 5910, 975, 345, "->大写(&U)");
+        row("Command1(0)", "frmnew", 1650, 5910, 975, 345, "->小写(&L)");
+        row("Drive1", "frmnew", 3000, 4470, 2655, 300, "");
+        row("Dir1", "frmnew", 3000, 1350, 2655, 3030, "");
+        row("File1", "frmnew", 120, 1350, 2775, 3870, "");
+        row("Label2", "frmnew", 3045, 1080, 1170, 180, "选择目录(&D)：", true);
+        row("Label3", "frmnew", 150, 1080, 1170, 180, "选择文件(&F)：", true);
+        row("Label1", "frmnew", 1770, 5430, 900, 180, "转换进度：", true);
+        row("Mess2", "frmnew", 1200, 5430, 90, 180, "0", true);
+        row("Mess1", "frmnew", 120, 5430, 1080, 180, "选择文件数：", true);
+    }
+
+    void layout() {
+        QFETCH(QString, parent);
+        QFETCH(QRect, twipsGeometry);
+        QFETCH(QString, caption);
+        QFETCH(bool, autoSize);
+        ui::MainWindow& window = makeWindow();
+        auto* control = window.findChild<QWidget*>(QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->pos(), QPoint(px(twipsGeometry.left()), px(twipsGeometry.top())));
+        if (autoSize) {
+            // An auto-size label has the size of its caption, growing to the right.
+            QCOMPARE(control->size(), control->sizeHint());
+        } else {
+            QCOMPARE(control->size(), QSize(px(twipsGeometry.width()), px(twipsGeometry.height())));
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), caption);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            QCOMPARE(button->text(), caption);
+        }
+    }
+
+    void labelsStayInTheirPlaces() {
+        ui::MainWindow& window = makeWindow();
+        // The version label ends inside the banner, right of the title.
+        QVERIFY(window.Label4->geometry().right() < window.Frame1->width());
+        QVERIFY(window.Label4->x() > window.Lbl_Title[0]->x());
+        // A five-digit count still ends left of Label1.
+        window.setSelectedCountCaption("32767");
+        QCOMPARE(window.Mess2->pos(), QPoint(80, 362));
+        QVERIFY(window.Mess2->width() > px(90));
+        QVERIFY(window.Mess2->geometry().right() < window.Label1->x());
+        // The second title lies 15 twips right of and 15 twips above the first one.
+        QCOMPARE(window.Lbl_Title[1]->pos() - window.Lbl_Title[0]->pos(), QPoint(1, -1));
+    }
+
+    void stackingOrder_data() {
+        QTest::addColumn<QStringList>("topToBottom");
+        QTest::newRow("Frame1") << QStringList{
+            QStringLiteral("SoftLink"), QStringLiteral("Lbl_CopyRight"),
+            QStringLiteral("Lbl_Title(0)"), QStringLiteral("Label4"),
+            QStringLiteral("Lbl_Title(1)")};
+        QTest::newRow("Picture1") << QStringList{QStringLiteral("Progress1"),
+                                                 QStringLiteral("Lbl_ProcNum"),
+                                                 QStringLiteral("ProgBorder")};
+        QTest::newRow("frmnew") << QStringList{
+            QStringLiteral("Frame1"),      QStringLiteral("Command3"),
+            QStringLiteral("Command2"),    QStringLiteral("Picture1"),
+            QStringLiteral("Check1"),      QStringLiteral("Command1(2)"),
+            QStringLiteral("Command1(1)"), QStringLiteral("Command1(0)"),
+            QStringLiteral("Drive1"),      QStringLiteral("Dir1"),
+            QStringLiteral("File1"),       QStringLiteral("Label2"),
+            QStringLiteral("Label3"),      QStringLiteral("Label1"),
+            QStringLiteral("Mess2"),       QStringLiteral("Mess1")};
+    }
+
+    void stackingOrder() {
+        QFETCH(QStringList, topToBottom);
+        ui::MainWindow& window = makeWindow();
+        const QString containerName = QString::fromUtf8(QTest::currentDataTag());
+        QWidget* container = containerName == QStringLiteral("frmnew")
+                                 ? &window
+                                 : window.findChild<QWidget*>(containerName);
+        // A parent's child widgets are kept from the bottom of the stack to its top.
+        QStringList bottomToTop;
+        for (QObject* child : container->children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (widget != nullptr && topToBottom.contains(widget->objectName())) {
+                bottomToTop.prepend(widget->objectName());
+            }
+        }
+        QCOMPARE(bottomToTop, topToBottom);
+    }
+
+    void bannerPress_data() {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("opens");
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("left on the band") << "SoftLink" << Qt::LeftButton << none << 1;
+        QTest::newRow("left on the title") << "Lbl_Title(0)" << Qt::LeftButton << none << 1;
+        QTest::newRow("left on the copyright") << "Lbl_CopyRight" << Qt::LeftButton << none << 1;
+        QTest::newRow("left on the version") << "Label4" << Qt::LeftButton << none << 1;
+        QTest::newRow("shift left")
+            << "Lbl_Title(1)" << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1;
+        QTest::newRow("ctrl left")
+            << "SoftLink" << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
+        QTest::newRow("right") << "Lbl_Title(0)" << Qt::RightButton << none << 0;
+        QTest::newRow("middle") << "SoftLink" << Qt::MiddleButton << none << 0;
+        QTest::newRow("left below the banner") << "Label3" << Qt::LeftButton << none << 0;
+    }
+
+    void bannerPress() {
+        QFETCH(QString, over);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, opens);
+        ui::MainWindow& window = makeWindow();
+        showActive(window);
+        auto* target = window.findChild<QWidget*>(over);
+        const QPoint at = target->mapTo(&window, target->rect().center());
+        // Through the window, so the press goes wherever the widget under the pointer is.
+        QTest::mousePress(window.windowHandle(), button, modifiers, at);
+        QCOMPARE(recorder_.websiteOpens, opens);
+        QTest::mouseRelease(window.windowHandle(), button, modifiers, at);
+        QCOMPARE(recorder_.websiteOpens, opens);  // on the press, not on the release
+        if (opens > 0) {
+            QCOMPARE(window.childAt(at), static_cast<QWidget*>(window.SoftLink));
+        }
+    }
+
+    void stateAfterLoad() {
+        ui::MainWindow& window = makeWindow();
+        showActive(window);
+        QCOMPARE(window.Label4->text(), text("版本：1.00"));
+        QCOMPARE(window.state().TotalFiles, std::int16_t{1});
+        QCOMPARE(window.Lbl_ProcNum->text(), text("0%"));
+        QCOMPARE(window.Progress1->width(), 0);
+        QCOMPARE(window.Mess2->text(), text("0"));
+        QVERIFY(!window.Command1[0]->isEnabled());
+        QVERIFY(!window.Command1[1]->isEnabled());
+        QVERIFY(window.Command1[2]->isEnabled());
+        QVERIFY(window.Command2->isEnabled());
+        QVERIFY(window.Command3->isEnabled());
+        QVERIFY(window.Drive1->isEnabled());
+        QVERIFY(window.Dir1->isEnabled());
+        QVERIFY(window.File1->isEnabled());
+        QCOMPARE(window.Check1->checkState(), Qt::Unchecked);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.File1));
+        QVERIFY(!window.state().SkipUncheck);
+        QVERIFY(window.state().SelectionFlags.empty());
+    }
+
+    void tabOrder_data() {
+        QTest::addColumn<bool>("conversionEnabled");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("after load")
+            << false << QStringList{QStringLiteral("Dir1"),     QStringLiteral("Drive1"),
+                                    QStringLiteral("Command2"), QStringLiteral("Check1"),
+                                    QStringLiteral("Command3"), QStringLiteral("Command1(2)"),
+                                    QStringLiteral("Picture1"), QStringLiteral("File1")};
+        QTest::newRow("with a selection")
+            << true << QStringList{QStringLiteral("Dir1"),        QStringLiteral("Drive1"),
+                                   QStringLiteral("Command2"),    QStringLiteral("Check1"),
+                                   QStringLiteral("Command1(0)"), QStringLiteral("Command1(1)"),
+                                   QStringLiteral("Command3"),    QStringLiteral("Command1(2)"),
+                                   QStringLiteral("Picture1"),    QStringLiteral("File1")};
+    }
+
+    void tabOrder() {
+        QFETCH(bool, conversionEnabled);
+        QFETCH(QStringList, order);
+        ui::MainWindow& window = makeWindow();
+        window.Command1[0]->setEnabled(conversionEnabled);
+        window.Command1[1]->setEnabled(conversionEnabled);
+        showActive(window);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.File1));
+        QStringList seen;
+        for (qsizetype step = 0; step < order.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, order);
+        // Shift+Tab goes back the same way.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Picture1"));
+    }
+
+    void accessKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("conversionEnabled");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << false << "File1"
+                               << "";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << false << "Dir1"
+                               << "";
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << false << ""
+                               << "network";
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << false << ""
+                               << "about";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << false << ""
+                               << "exit";
+        QTest::newRow("Alt+L disabled") << int(Qt::Key_L) << false << ""
+                                        << "";
+        QTest::newRow("Alt+U disabled") << int(Qt::Key_U) << false << ""
+                                        << "";
+        QTest::newRow("Alt+L") << int(Qt::Key_L) << true << ""
+                               << "lower";
+        QTest::newRow("Alt+U") << int(Qt::Key_U) << true << ""
+                               << "upper";
+    }
+
+    void accessKeys() {
+        QFETCH(int, key);
+        QFETCH(bool, conversionEnabled);
+        QFETCH(QString, focusAfter);
+        QFETCH(QString, effect);
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"Mixed.Txt"});
+        window.File1->setSelected(0, true);
+        window.Command1[0]->setEnabled(conversionEnabled);
+        window.Command1[1]->setEnabled(conversionEnabled);
+        showActive(window);
+        window.Command2->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.Command2));
+
+        QTest::keyClick(&window, static_cast<Qt::Key>(key), Qt::AltModifier);
+
+        if (!focusAfter.isEmpty()) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        }
+        // A button's access key presses it at once and releases (clicks) it a moment later; a
+        // disabled button is not pressed at all.
+        QPushButton* pressed = nullptr;
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (button->isDown()) {
+                QVERIFY2(pressed == nullptr, "two buttons pressed");
+                pressed = button;
+            }
+        }
+        QCOMPARE(pressed != nullptr, !effect.isEmpty());
+        if (pressed != nullptr) {
+            QTRY_VERIFY(!pressed->isDown());
+        }
+        QCOMPARE(recorder_.networkDialogs, effect == QStringLiteral("network") ? 1 : 0);
+        QCOMPARE(recorder_.aboutWindows, effect == QStringLiteral("about") ? 1 : 0);
+        QCOMPARE(recorder_.processEnds, effect == QStringLiteral("exit") ? 1 : 0);
+        QCOMPARE(window.isVisible(), effect != QStringLiteral("exit"));
+        const std::vector<std::string> expected =
+            effect == QStringLiteral("lower")   ? std::vector<std::string>{"mixed.txt"}
+            : effect == QStringLiteral("upper") ? std::vector<std::string>{"MIXED.TXT"}
+                                                : std::vector<std::string>{"Mixed.Txt"};
+        QCOMPARE(folder.entries(), expected);
+    }
+
+    // Selection tracking through real mouse events on File1 and the box.
+    void selectionByMouse() {
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
+        showActive(window);
+        QWidget* rows = window.File1->viewport();
+
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rowCentre(window.File1, 1));
+        QCOMPARE(selection(window.File1), QStringLiteral(".X.."));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("1"));
+        QVERIFY(window.Command1[0]->isEnabled() && window.Command1[1]->isEnabled());
+        QCOMPARE(window.Check1->checkState(), Qt::Unchecked);
+        QVERIFY(window.state().SkipUncheck);  // box unticked already: no click to clear the flag
+
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, rowCentre(window.File1, 3));
+        QCOMPARE(selection(window.File1), QStringLiteral(".X.X"));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("2"));
+
+        // A change the list does not announce is counted at the next release, of any button.
+        window.File1->setSelected(2, true);
+        QCOMPARE(window.Mess2->text(), QStringLiteral("2"));
+        QTest::mouseClick(rows, Qt::RightButton, {}, rowCentre(window.File1, 0));
+        QCOMPARE(selection(window.File1), QStringLiteral(".XXX"));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("3"));
+
+        // Selecting every entry ticks the box; the click then selects all again and recounts.
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rowCentre(window.File1, 0));
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, rowCentre(window.File1, 3));
+        QCOMPARE(selection(window.File1), QStringLiteral("XXXX"));
+        QCOMPARE(window.Check1->checkState(), Qt::Checked);
+        QCOMPARE(window.Mess2->text(), QStringLiteral("4"));
+        QVERIFY(window.state().SkipUncheck);
+
+        // Unticking with the flag still up only clears the flag.
+        QTest::mouseClick(window.Check1, Qt::LeftButton);
+        QCOMPARE(window.Check1->checkState(), Qt::Unchecked);
+        QVERIFY(!window.state().SkipUncheck);
+        QCOMPARE(selection(window.File1), QStringLiteral("XXXX"));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("4"));
+
+        // Ticking and unticking once more deselects every entry.
+        QTest::mouseClick(window.Check1, Qt::LeftButton);
+        QCOMPARE(window.Check1->checkState(), Qt::Checked);
+        QTest::mouseClick(window.Check1, Qt::LeftButton);
+        QCOMPARE(selection(window.File1), QStringLiteral("...."));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("0"));
+        QVERIFY(!window.Command1[0]->isEnabled() && !window.Command1[1]->isEnabled());
+
+        // Ticked box, then one entry deselected with Ctrl: the box unticks, the rest stays.
+        QTest::mouseClick(window.Check1, Qt::LeftButton);
+        QCOMPARE(selection(window.File1), QStringLiteral("XXXX"));
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, rowCentre(window.File1, 2));
+        QCOMPARE(selection(window.File1), QStringLiteral("XX.X"));
+        QCOMPARE(window.Check1->checkState(), Qt::Unchecked);
+        QCOMPARE(window.Mess2->text(), QStringLiteral("3"));
+        QVERIFY(!window.state().SkipUncheck);
+    }
+
+    void check1ValueRaisesTheClickOnce() {
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"a.txt", "b.txt"});
+        // The same value: no click, so the flag stays up.
+        window.state().SkipUncheck = true;
+        core::SetCheck1Value(window, window.state(), 0);
+        QVERIFY(window.state().SkipUncheck);
+        // A different value: the click runs once (ticked branch).
+        core::SetCheck1Value(window, window.state(), 1);
+        QCOMPARE(window.check1Value(), 1);
+        QCOMPARE(selection(window.File1), QStringLiteral("XX"));
+        QVERIFY(window.state().SkipUncheck);
+        // Back to unticked: the click runs once and only clears the flag.
+        core::SetCheck1Value(window, window.state(), 0);
+        QVERIFY(!window.state().SkipUncheck);
+        QCOMPARE(selection(window.File1), QStringLiteral("XX"));
+        // Greyed: shown as partly checked; its click does nothing.
+        core::SetCheck1Value(window, window.state(), 2);
+        QCOMPARE(window.Check1->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(window.check1Value(), 2);
+        QCOMPARE(selection(window.File1), QStringLiteral("XX"));
+        core::SetCheck1Value(window, window.state(), 1);
+        QVERIFY(!window.Check1->isTristate());
+    }
+
+    void folderChange_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("skipUncheck");
+        QTest::addColumn<QString>("selectionAfter");
+        QTest::addColumn<QString>("countAfter");
+        QTest::newRow("ticked") << true << false << "XXX"
+                                << "3";
+        QTest::newRow("ticked, flag up") << true << true << "XXX"
+                                         << "3";
+        QTest::newRow("unticked") << false << false << "..."
+                                  << "0";
+        QTest::newRow("unticked, flag up") << false << true << "..."
+                                           << "1";
+    }
+
+    void folderChange() {
+        QFETCH(bool, ticked);
+        QFETCH(bool, skipUncheck);
+        QFETCH(QString, selectionAfter);
+        QFETCH(QString, countAfter);
+        testsupport::TempFolder first;
+        testsupport::TempFolder second;
+        second.writeFile("x.txt");
+        second.writeFile("y.txt");
+        second.writeFile("z.txt");
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, first, {"one.txt", "two.txt"});
+        showActive(window);
+        // One of two selected: the box stays unticked and the flag goes up.
+        QTest::mouseClick(window.File1->viewport(), Qt::LeftButton, {}, rowCentre(window.File1, 0));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("1"));
+        QVERIFY(window.state().SkipUncheck);
+        if (ticked) {
+            core::SetCheck1Value(window, window.state(), 1);
+        }
+        window.state().SkipUncheck = skipUncheck;
+
+        QCOMPARE(window.Dir1->setPath(second.path()), 0);
+        QCOMPARE(window.File1->path(), second.path());
+        QCOMPARE(selection(window.File1), selectionAfter);
+        QCOMPARE(window.Mess2->text(), countAfter);
+        QCOMPARE(window.state().SkipUncheck, ticked && skipUncheck);
+    }
+
+    // A whole run on a real folder: the controls are disabled inside its yields and a close
+    // request made there is refused.
+    void conversionRun() {
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"ReadMe.TXT", "Keep.Me", "报告.DOCX"});
+        showActive(window);
+        QWidget* rows = window.File1->viewport();
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rowCentre(window.File1, 1));  // ReadMe.TXT
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, rowCentre(window.File1, 2));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("2"));
+
+        QStringList enabledInside;
+        bool closeInside = true;
+        bool visibleInside = false;
+        QTimer::singleShot(0, &window, [&] {
+            for (QWidget* control : std::initializer_list<QWidget*>{
+                     window.Drive1, window.Dir1, window.File1, window.Command1[0],
+                     window.Command1[1], window.Command1[2], window.Command2, window.Command3,
+                     window.Check1}) {
+                if (control->isEnabled()) {
+                    enabledInside << control->objectName();
+                }
+            }
+            closeInside = window.close();
+            visibleInside = window.isVisible();
+            QVERIFY(!window.closeAllowed());
+        });
+        QTest::mouseClick(window.Command1[0], Qt::LeftButton);
+
+        QCOMPARE(enabledInside, QStringList());
+        QVERIFY(!closeInside);
+        QVERIFY(visibleInside);
+        QCOMPARE(folder.entries(),
+                 (std::vector<std::string>{"Keep.Me", "readme.txt", "报告.docx"}));
+        QVERIFY(recorder_.messages.empty());
+        QCOMPARE(window.state().TotalFiles, std::int16_t{2});
+        QCOMPARE(window.state().DoneFiles, std::int16_t{2});
+        QVERIFY(window.state().SelectionFlags.empty());
+        QCOMPARE(window.Lbl_ProcNum->text(), QStringLiteral("100%"));
+        QCOMPARE(window.Progress1->width(), window.ProgBorder->width());
+        // The re-read list has nothing selected: both conversion buttons off, the rest back on.
+        QCOMPARE(window.Mess2->text(), QStringLiteral("0"));
+        QVERIFY(!window.Command1[0]->isEnabled() && !window.Command1[1]->isEnabled());
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 window.Drive1, window.Dir1, window.File1, window.Command1[2], window.Command2,
+                 window.Command3, window.Check1}) {
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        }
+        // After the run the window closes normally.
+        QVERIFY(window.close());
+    }
+
+    void runWithFailuresShowsOneReport() {
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        // "~a.txt" is taken, so the first rename of A.TXT fails; B.TXT goes through.
+        showFolder(window, folder, {"A.TXT", "B.TXT", "~a.txt"});
+        core::SetCheck1Value(window, window.state(), 1);
+        QCOMPARE(window.Mess2->text(), QStringLiteral("3"));
+        window.Command1Click(0);
+
+        QCOMPARE(recorder_.messages.size(), std::size_t{1});
+        const ui::Message& message = recorder_.messages.front();
+        QCOMPARE(message.title, text("Orvanta文件名大小写转换工具"));
+        QCOMPARE(message.icon, QMessageBox::Warning);
+        const QStringList lines = message.text.split(QLatin1Char('\n'));
+        // "~a.txt" itself goes to "~~a.txt" and back, so only A.TXT is reported.
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], text("有 1 个文件未能改名："));
+        QVERIFY2(lines[1].startsWith(text("A.TXT → a.txt：无法改为临时名称，文件名未变（")),
+                 qPrintable(lines[1]));
+        QCOMPARE(folder.entries(), (std::vector<std::string>{"A.TXT", "b.txt", "~a.txt"}));
+        QCOMPARE(window.Lbl_ProcNum->text(), QStringLiteral("100%"));
+    }
+
+    void unavailableDrive() {
+        ui::MainWindow& window = makeWindow();
+        const std::string folderBefore = window.Dir1->path();
+        const int rootIndex = window.Drive1->findText(QStringLiteral("/"));
+        const int offline = window.Drive1->findText(QStringLiteral("/media/Backup-Offline"));
+        QVERIFY(rootIndex >= 0 && offline >= 0);
+        QCOMPARE(window.Drive1->currentIndex(), rootIndex);
+
+        window.Drive1->setCurrentIndex(offline);  // as the user's choice
+
+        QCOMPARE(recorder_.messages.size(), std::size_t{1});
+        const ui::Message& message = recorder_.messages.front();
+        // The mount point as it is: upper-cased it would name a folder that does not exist.
+        QCOMPARE(message.text, text("驱动器(/media/Backup-Offline)无法访问。"));
+        QCOMPARE(message.title, text("Orvanta文件名大小写转换工具"));
+        QCOMPARE(message.icon, QMessageBox::Critical);
+        // The drive list is back on the folder's drive, and the folder list on that drive.
+        QCOMPARE(window.Drive1->currentIndex(), rootIndex);
+        QCOMPARE(window.Drive1->mountPoint(), std::string("/"));
+        QCOMPARE(window.Dir1->path(), folderBefore);
+    }
+
+    void otherDriveFailureIsSilent() {
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"one.txt"});
+        const int locked = window.Drive1->findText(QStringLiteral("/media/Locked"));
+        QVERIFY(locked >= 0);
+        window.Drive1->setCurrentIndex(locked);
+        QVERIFY(recorder_.messages.empty());
+        QCOMPARE(window.Drive1->currentIndex(), locked);
+        QCOMPARE(window.Dir1->path(), folder.path());
+        QCOMPARE(window.File1->path(), folder.path());
+    }
+
+    void mapNetworkDriveRereadsTheDrives() {
+        ui::MainWindow& window = makeWindow();
+        const int before = window.Drive1->count();
+        recorder_.duringNetworkDialog = [this] {
+            source_->entries.push_back({"/run/user/0/gvfs/sftp:host=example", 0});
+        };
+        QTest::mouseClick(window.Command2, Qt::LeftButton);
+        QCOMPARE(recorder_.networkDialogs, 1);
+        QCOMPARE(window.Drive1->count(), before + 1);
+        QVERIFY(window.Drive1->findText(QStringLiteral("/run/user/0/gvfs/sftp:host=example")) >= 0);
+        // Cancelled or failed, the drives are read again all the same.
+        recorder_.duringNetworkDialog = [this] { source_->entries.pop_back(); };
+        QTest::mouseClick(window.Command2, Qt::LeftButton);
+        QCOMPARE(window.Drive1->count(), before);
+    }
+
+    void aboutButton() {
+        ui::MainWindow& window = makeWindow();
+        QTest::mouseClick(window.Command3, Qt::LeftButton);
+        QCOMPARE(recorder_.aboutWindows, 1);
+    }
+
+    void exitButton() {
+        ui::MainWindow& window = makeWindow();
+        showActive(window);
+        QTest::mouseClick(window.Command1[2], Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(recorder_.processEnds, 1);
+    }
+
+    void closeRefusedWhileDrive1Disabled() {
+        ui::MainWindow& window = makeWindow();
+        showActive(window);
+        window.Drive1->setEnabled(false);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        window.Drive1->setEnabled(true);
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+    }
+
+    void meterDrawsTheTextWhiteUnderTheBar() {
+        ui::MainWindow& window = makeWindow();
+        const QColor background = window.Picture1->palette().color(QPalette::Window);
+        // Counts the pixels of the percentage's rectangle that pass `test`.
+        // The meter paints at most once per frame: wait for a held-back paint before grabbing.
+        const auto waitForPaint = [&] {
+            return QTest::qWaitFor([&] { return window.Picture1->updatesEnabled(); }, 1000);
+        };
+        const auto countPixels = [&](const std::function<bool(const QColor&)>& test) {
+            const QImage image = window.Picture1->grab().toImage();
+            const QRect text = window.Lbl_ProcNum->geometry().adjusted(2, 1, -2, -1);
+            int count = 0;
+            for (int y = text.top(); y <= text.bottom(); ++y) {
+                for (int x = text.left(); x <= text.right(); ++x) {
+                    count += test(image.pixelColor(x, y)) ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        const auto isText = [&](const QColor& c) { return c != background; };
+        // Under the bar, the background gives the fill colour ORed with its inverse (red stays
+        // low); the text, drawn in the fill colour, comes out light.
+        const auto isLightUnderBar = [](const QColor& c) { return c.red() >= 0x60; };
+
+        window.setProgressCaption("100%");
+        window.setProgressBarWidth(0.0f);
+        QVERIFY(waitForPaint());
+        const int textPixels = countPixels(isText);
+        QVERIFY(textPixels > 0);
+
+        window.setProgressBarWidth(2925.0f);
+        QCOMPARE(window.Progress1->width(), 195);
+        QVERIFY(waitForPaint());
+        // Painted over, the text's stronger pixels turn light (a plain fill would leave none).
+        const int lightPixels = countPixels(isLightUnderBar);
+        QVERIFY2(lightPixels > textPixels / 4 && lightPixels <= textPixels,
+                 qPrintable(QStringLiteral("%1 of %2").arg(lightPixels).arg(textPixels)));
+        // A third of the meter: 975 twips are 65 pixels.
+        window.setProgressBarWidth(975.0f);
+        QCOMPARE(window.Progress1->width(), 65);
+        QCOMPARE(window.progressBorderWidth(), 2925.0);
+    }
+
+    void bannerIsGrey() {
+        ui::MainWindow& window = makeWindow();
+        const QImage image = window.grab().toImage();
+        // Left of the title and right of the version label, nothing but the band.
+        QCOMPARE(image.pixelColor(5, 5), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(image.pixelColor(380, 50), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(image.pixelColor(5, 60), window.palette().color(QPalette::Button));
+    }
+
+    void outlineIsBlack() {
+        ui::MainWindow& window = makeWindow();
+        const QImage image = window.Picture1->grab().toImage();
+        const int right = window.ProgBorder->width() - 1;
+        const int bottom = window.ProgBorder->height() - 1;
+        QCOMPARE(image.pixelColor(0, 5), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(right, 5), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(100, 0), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(100, bottom), QColor(Qt::black));
+        QVERIFY(image.pixelColor(100, bottom + 2) != QColor(Qt::black));
+    }
+
+    // A run changes the meter after every entry and runs the event loop about once a
+    // millisecond; the meter must still paint no more than about once per 16 ms frame.
+    void meterPaintsAtMostOncePerFrame() {
+        ui::MainWindow& window = makeWindow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                paints += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } counter;
+        window.Picture1->Lbl_ProcNum->installEventFilter(&counter);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int step = 0; step <= 2925; ++step) {
+            window.setProgressBarWidth(static_cast<float>(step));
+            window.setProgressCaption(std::to_string(step * 100 / 2925) + "%");
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return window.Picture1->updatesEnabled(); }, 1000));
+        QCoreApplication::processEvents();
+        const qint64 frames = elapsed.elapsed() / 16 + 2;
+        QVERIFY2(
+            counter.paints >= 1 && counter.paints <= frames,
+            qPrintable(QStringLiteral("%1 paints, at most %2").arg(counter.paints).arg(frames)));
+        QCOMPARE(window.Picture1->Lbl_ProcNum->text(), QStringLiteral("100%"));
+    }
+
+    void yieldRunsTheEventLoopAtMostOnceAnInterval() {
+        ui::MainWindow& window = makeWindow();
+        window.setYieldInterval(std::chrono::hours(1));
+        const long long before = window.eventRounds();
+        int timerRuns = 0;
+        QTimer::singleShot(0, &window, [&] { ++timerRuns; });
+        for (int i = 0; i < 32767; ++i) {
+            window.yield();
+        }
+        // The first yield after a pause runs the events; within the hour no other one does.
+        QVERIFY(window.eventRounds() - before <= 1);
+        window.setYieldInterval(std::chrono::nanoseconds(0));
+        const long long rounds = window.eventRounds();
+        for (int i = 0; i < 100; ++i) {
+            window.yield();
+        }
+        QCOMPARE(window.eventRounds() - rounds, 100LL);
+        QCOMPARE(timerRuns, 1);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

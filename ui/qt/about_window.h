@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+#include "ui/qt/maker_website.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace ui {
+
+// The about window `aboutfrm`: the program's title twice on a grey banner, its version, the
+// maker's copyright notice, a link label with the maker's website address and the button "确定".
+//
+// It is built afresh for every opening (the constructor is its load handler, which appends the
+// version to `Label3` once) and discarded when it closes. The website is opened through the
+// injected opener, so tests can record presses instead of starting a browser.
+class AboutWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit AboutWindow(QWidget* owner, OpenWebsite opener = defaultWebsiteOpener());
+
+    // Builds the window, shows it modally over `owner` and returns only after it has closed.
+    // The handler of the main window's about button calls this.
+    static void showModal(QWidget* owner, OpenWebsite opener = defaultWebsiteOpener());
+
+    // The controls, named as in the window's design; each is also its objectName.
+    QFrame* Frame1 = nullptr;
+    QLabel* Label3 = nullptr;
+    std::array<QLabel*, 2> Lbl_Title{};
+    QPushButton* buttonok = nullptr;
+    QLabel* visitsite = nullptr;
+    QLabel* Lbl_CopyRight = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void load();
+    void setLinkUnderlined(bool underlined);
+
+    OpenWebsite opener_;
+};
+
+}  // namespace ui

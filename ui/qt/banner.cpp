@@ -1,0 +1,25 @@
+#include "ui/qt/banner.h"
+
+#include <QMouseEvent>
+
+#include "ui/qt/hand_cursor.h"
+
+namespace ui {
+
+SoftLinkArea::SoftLinkArea(OpenWebsite opener, QWidget* parent)
+    : QWidget(parent), opener_(std::move(opener)) {
+    setObjectName(QStringLiteral("SoftLink"));
+    setCursor(handCursor());
+    setToolTip(makerWebsiteToolTip());
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SoftLinkArea::mousePressEvent(QMouseEvent* event) {
+    // The website opens on the press, not on the release.
+    if (event->button() == Qt::LeftButton && opener_) {
+        opener_();
+    }
+    event->accept();
+}
+
+}  // namespace ui

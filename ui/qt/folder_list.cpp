@@ -1,0 +1,195 @@
+#include "ui/qt/folder_list.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <system_error>
+#include <vector>
+
+#include "platform/folder_listing.h"
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+QString shownName(const std::string& rawName) {
+    return QString::fromStdString(platform::displayName(rawName));
+}
+
+// A lexical clean-up of an absolute path: no empty or "." components and no trailing "/",
+// ".." taken back one component. Symbolic links are kept as the user walked them.
+std::string normalizePath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        const std::size_t end = std::min(path.find('/', pos), path.size());
+        const std::string part = path.substr(pos, end - pos);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        pos = end + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts) {
+        out += '/';
+        out += part;
+    }
+    return out.empty() ? std::string("/") : out;
+}
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+std::string childOf(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+}  // namespace
+
+FolderList::FolderList(std::shared_ptr<platform::Volumes> volumes, QWidget* parent)
+    : QTreeWidget(parent), volumes_(std::move(volumes)) {
+    setObjectName(QStringLiteral("Dir1"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    setIndentation(12);
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { activate(item); });
+    // The list starts on the process's current folder.
+    const std::string start = normalizePath(platform::processCurrentFolder());
+    volumes_->rememberFolder(start);
+    showFolder(start);
+}
+
+FolderList::~FolderList() = default;
+
+std::string FolderList::pathOfItem(const QTreeWidgetItem* item) {
+    if (item == nullptr) {
+        return {};
+    }
+    return item->data(0, kPathRole).toByteArray().toStdString();
+}
+
+QTreeWidgetItem* FolderList::itemForPath(const std::string& folderPath) const {
+    QTreeWidgetItem* item = topLevelItemCount() > 0 ? topLevelItem(0) : nullptr;
+    while (item != nullptr) {
+        if (pathOfItem(item) == folderPath) {
+            return item;
+        }
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < item->childCount() && next == nullptr; ++i) {
+            const std::string childPath = pathOfItem(item->child(i));
+            if (platform::pathIsOnMount(folderPath, childPath)) {
+                next = item->child(i);
+            }
+        }
+        item = next;
+    }
+    return nullptr;
+}
+
+void FolderList::showFolder(const std::string& folderPath) {
+    path_ = folderPath;
+    clear();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // The folders of the path from the root down, each open, each one level deeper.
+    auto* root = new QTreeWidgetItem(this, QStringList(QStringLiteral("/")));
+    root->setIcon(0, openIcon);
+    root->setData(0, kPathRole, QByteArray("/"));
+    QTreeWidgetItem* parentItem = root;
+    std::string walked = "/";
+    std::size_t pos = 1;
+    while (pos < folderPath.size()) {
+        const std::size_t end = std::min(folderPath.find('/', pos), folderPath.size());
+        const std::string name = folderPath.substr(pos, end - pos);
+        walked = childOf(walked, name);
+        auto* item = new QTreeWidgetItem(parentItem, QStringList(shownName(name)));
+        item->setIcon(0, openIcon);
+        item->setData(0, kPathRole, QByteArray::fromStdString(walked));
+        parentItem = item;
+        pos = end + 1;
+    }
+    QTreeWidgetItem* currentItem = parentItem;
+
+    // Then the current folder's subfolders, closed (hidden ones are not listed).
+    std::error_code error;
+    for (const std::string& name : platform::listSubfolders(folderPath, error)) {
+        auto* item = new QTreeWidgetItem(currentItem, QStringList(shownName(name)));
+        item->setIcon(0, closedIcon);
+        item->setData(0, kPathRole, QByteArray::fromStdString(childOf(folderPath, name)));
+    }
+    expandAll();
+    setCurrentItem(currentItem);
+    scrollToItem(currentItem);
+}
+
+int FolderList::setPath(const std::string& folderPath) {
+    if (folderPath.empty() || folderPath.front() != '/') {
+        return platform::kErrorPathNotFound;
+    }
+    const std::string target = normalizePath(folderPath);
+    if (const auto drive = volumes_->driveIndexForPath(target)) {
+        if (const int code = volumes_->probe(*drive); code != 0) {
+            return code;
+        }
+    }
+    if (const int code = platform::folderErrorCode(platform::openFolderErrno(target)); code != 0) {
+        return code;
+    }
+    volumes_->rememberFolder(target);
+    const bool changed = target != path_;
+    showFolder(target);
+    if (changed) {
+        Q_EMIT pathChanged();
+    }
+    return 0;
+}
+
+int FolderList::setDrive(const std::string& driveText) {
+    const auto drive = volumes_->driveIndexForText(driveText);
+    if (!drive) {
+        return platform::kErrorDriveUnavailable;
+    }
+    if (const int code = volumes_->probe(*drive); code != 0) {
+        return code;
+    }
+    // The remembered folder may have gone meanwhile: take the nearest folder above it that opens.
+    const std::string mountPoint = volumes_->drives()[*drive].mountPoint;
+    std::string folder = normalizePath(volumes_->currentFolder(*drive));
+    while (folder != mountPoint && folder != "/" && platform::openFolderErrno(folder) != 0) {
+        folder = parentOf(folder);
+    }
+    return setPath(folder);
+}
+
+void FolderList::reread() {
+    showFolder(path_);
+}
+
+void FolderList::activate(QTreeWidgetItem* item) {
+    if (item != nullptr) {
+        setPath(pathOfItem(item));
+    }
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        activate(currentItem());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
