@@ -97,6 +97,8 @@ TEST(ConversionRunWin32Test, FileInUseIsReportedInChinese) {
 // ---------------------------------------------------------------------------------------------
 // The select-all box and the recount, through the real check box and list.
 
+// In the row where every entry ends selected by mouse, the first click (of entry 0 alone) has set
+// the flag, and the second, which ticks the box, leaves it as it was.
 enum class Action {
     DeselectOneByMouse,  // Ctrl+click on entry 1
     SelectSomeByMouse,   // click entry 0, Ctrl+click entry 2
@@ -171,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SkipUncheckWin32Test, testing::Values(
     SkipRow{"mouse_not_all_selected_box_ticked",      true,  false, Action::DeselectOneByMouse, L"3", BST_UNCHECKED, false, 3, true},
     SkipRow{"mouse_not_all_selected_box_ticked_flag", true,  true,  Action::DeselectOneByMouse, L"3", BST_UNCHECKED, false, 3, true},
     SkipRow{"mouse_not_all_selected_box_unticked",    false, false, Action::SelectSomeByMouse,  L"2", BST_UNCHECKED, true,  2, true},
-    SkipRow{"mouse_all_selected_box_unticked",        false, false, Action::SelectAllByMouse,   L"4", BST_CHECKED,   false, 4, true},
+    SkipRow{"mouse_all_selected_box_unticked",        false, false, Action::SelectAllByMouse,   L"4", BST_CHECKED,   true,  4, true},
     SkipRow{"user_ticks_the_box",                     false, false, Action::ClickBox,           L"4", BST_CHECKED,   false, 4, true},
     SkipRow{"user_unticks_the_box",                   true,  false, Action::ClickBox,           L"0", BST_UNCHECKED, false, 0, false},
     SkipRow{"user_unticks_the_box_flag_set",          true,  true,  Action::ClickBox,           L"4", BST_UNCHECKED, false, 4, true},
@@ -185,6 +187,7 @@ TEST(SelectionWin32Test, TickedBoxSelectsTheFilesOfANewFolder) {
     test.folder().makeFolder("Sub");
     test.folder().writeFile("Sub\\x.txt");
     test.folder().writeFile("Sub\\y.txt");
+    test.window().Dir1.reread();
     test.click("Check1");
     const HWND folders = test.control("Dir1");
     const auto& rows = test.window().Dir1.rows();
