@@ -406,6 +406,10 @@ void MainWindow::connectHandlers() {
     connect(Check1, &QCheckBox::clicked, this, &MainWindow::onCheck1Click);
     connect(File1, &FileList::mouseReleased, this,
             [this](Qt::MouseButton) { core::File1MouseUp(*this, state_); });
+    // A selection changed by keyboard is counted by the same handler, so the count and the
+    // conversion buttons always follow the list.
+    connect(File1, &FileList::keyboardSelectionChanged, this,
+            [this] { core::File1MouseUp(*this, state_); });
     connect(Dir1, &FolderList::pathChanged, this, &MainWindow::onFolderChanged);
     connect(Drive1, &DriveList::driveChanged, this, &MainWindow::onDriveChanged);
     // The session manager's shutdown or logout is a close request too.
@@ -450,7 +454,7 @@ void MainWindow::Command1Click(int index) {
     const core::RunReport report = core::ConversionRun(*this, state_, direction);
     if (!report.succeeded()) {
         services_.messageBox(
-            this, Message{applicationTitle(), runReportText(report), QMessageBox::Warning});
+            this, Message{applicationTitle(), ui::runReportText(report), QMessageBox::Warning});
     }
 }
 
