@@ -333,6 +333,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, AccessKeyWin32Test, testing::Values(
     [](const testing::TestParamInfo<AccessKeyRow>& row) { return row.param.description; });
 // clang-format on
 
+// A keyboard-only user: Tab to the box, Space ticks it, Alt+L lowers every name, Alt+U uppers
+// them, Alt+E ends the program.
+TEST(KeyboardWin32Test, KeyboardAloneConvertsAndExits) {
+    WindowInFolder test({"ReadMe.TXT", "Photo.JPG"});
+    ASSERT_EQ(GetFocus(), test.control("File1"));
+    for (int tab = 0; tab < 4; ++tab) {
+        pressKey(VK_TAB);
+    }
+    ASSERT_EQ(GetFocus(), test.control("Check1"));
+    pressKey(VK_SPACE);
+    EXPECT_EQ(test.check1(), BST_CHECKED);
+    EXPECT_EQ(test.countCaption(), L"2");
+
+    pressAlt(L'l');
+    EXPECT_EQ(sorted(test.folder().entries()), sorted({"readme.txt", "photo.jpg"}));
+    pressAlt(L'u');
+    EXPECT_EQ(sorted(test.folder().entries()), sorted({"README.TXT", "PHOTO.JPG"}));
+    const HWND hwnd = test.window().hwnd();
+    pressAlt(L'e');
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(test.recorder().processEnds, 1);
+}
+
 TEST(KeyboardWin32Test, AltAOpensTheAboutWindowAndEnterClosesIt) {
     int shown = 0;
     bool ownerDisabled = false;

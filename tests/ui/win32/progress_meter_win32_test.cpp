@@ -94,4 +94,20 @@ INSTANTIATE_TEST_SUITE_P(Progress, ProgressMeterWin32Test, testing::Values(
     [](const testing::TestParamInfo<MeterRow>& row) { return row.param.description; });
 // clang-format on
 
+// A run whose every rename is slow (a network share) still repaints the meter after every entry:
+// its painting is held back by time, never until the run ends.
+TEST(ProgressMeterWin32Test, ASlowRunRepaintsAfterEveryEntry) {
+    WindowInFolder test({"a.txt"});
+    ui::win32::MainWindow& window = test.window();
+    window.state().TotalFiles = 5;
+    for (int done = 1; done <= 5; ++done) {
+        const long long before = window.meter().paints();
+        Sleep(40);  // the rename of one entry, longer than a frame
+        core::UpdateProgress(window, window.state(), done);
+        window.yield();
+        EXPECT_EQ(window.meter().paints(), before + 1) << "after entry " << done;
+    }
+    EXPECT_EQ(window.caption("Lbl_ProcNum"), L"100%");
+}
+
 }  // namespace
