@@ -24,5 +24,14 @@ if(version_tweak STREQUAL "")
 endif()
 set(FILECASE_VERSION_COMMAS
     "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${version_tweak}")
+set(FILECASE_VERSION_DOTS
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${version_tweak}")
+
+# The Windows download: where the installer puts the program, and the key of its entry in
+# Add/Remove Programs.
+set(FILECASE_INSTALL_FOLDER "Orvanta FileCase")
+set(FILECASE_UNINSTALL_KEY "OrvantaFileCase")
+set(FILECASE_DIST_BASENAME "orvanta-filecase-${PROJECT_VERSION}")
+
 set(FILECASE_ICO_FILE "${FILECASE_RESOURCES_DIR}/icons/orvanta-filecase.ico")
 set(FILECASE_CUR_FILE "${FILECASE_RESOURCES_DIR}/cursors/hand.cur")
