@@ -15,7 +15,6 @@
 #include "core/progress.h"
 #include "core/selection_tracking.h"
 #include "core/version_label.h"
-#include "filecase_version.h"
 #include "forms/main_form.h"
 #include "platform/folder_listing.h"
 #include "platform/network_drive.h"
