@@ -230,7 +230,9 @@ FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeCont
             label->setTextFormat(Qt::AutoText);
             label->setBuddy(widgetOf(target));
             // The ampersand is no longer shown: an auto-size label shrinks by its width.
-            label->setAutoSize(label->autoSize());
+            if (label->autoSize()) {
+                label->adjustSize();
+            }
         }
     }
 

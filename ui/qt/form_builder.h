@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "forms/form.h"
@@ -49,7 +50,8 @@ private:
 
 // Makes the widget of a control whose kind needs more than the table gives (a list over the
 // system's volumes, a widget with handlers of its own), or returns nullptr to let the builder make
-// the standard widget of the kind.
+// the standard widget of the kind. Drive and folder lists have no standard widget: a table with
+// them needs a `make` that makes them.
 using MakeControl = std::function<QWidget*(const forms::Control& control, QWidget* container)>;
 
 // The widgets built for a window's table, one per row, in table order.
