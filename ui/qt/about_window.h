@@ -30,7 +30,8 @@ public:
     // The handler of the main window's about button calls this.
     static void showModal(QWidget* owner, OpenWebsite opener = defaultWebsiteOpener());
 
-    // The controls, named as in the window's design; each is also its objectName.
+    // The controls, named as in the window's table and bound to its rows by position
+    // (forms::AboutControl); each name is also the objectName.
     QFrame* Frame1 = nullptr;
     FormLabel* Label3 = nullptr;
     std::array<FormLabel*, 2> Lbl_Title{};

@@ -60,8 +60,9 @@ public:
     explicit MainWindow(MainWindowServices services = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The controls, named as in the window's design; each name is also the objectName (the arrays
-    // as "Command1(0)" and "Lbl_Title(1)").
+    // The controls, named as in the window's table and bound to its rows by position
+    // (forms::MainControl); each name is also the objectName (the arrays as "Command1(0)" and
+    // "Lbl_Title(1)").
     QFrame* Frame1 = nullptr;
     SoftLinkArea* SoftLink = nullptr;
     FormLabel* Lbl_CopyRight = nullptr;
