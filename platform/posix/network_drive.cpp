@@ -1,4 +1,5 @@
 #include "platform/network_drive.h"
+#include "platform/text.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,18 +25,8 @@ constexpr std::string_view kSchemes[] = {"smb://", "sftp://", "ftp://",
 constexpr std::size_t kMaxErrorText = 16 * 1024;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t index = 0; index < prefix.size(); ++index) {
-        const auto lower = [](char c) {
-            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-        };
-        if (lower(text[index]) != prefix[index]) {
-            return false;
-        }
-    }
-    return true;
+    return text.size() >= prefix.size() &&
+           equalIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // A file descriptor that is closed when it goes out of scope.

@@ -7,21 +7,12 @@
 #include <system_error>
 
 #include "platform/folder_listing.h"
+#include "platform/text.h"
 #include "platform/volumes_backend.h"
 #include "platform/win32/wide_names.h"
 
 namespace platform {
 namespace {
-
-constexpr char foldAscii(char c) noexcept {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool equalIgnoringAsciiCase(std::string_view left, std::string_view right) {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](char l, char r) { return foldAscii(l) == foldAscii(r); });
-}
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
@@ -301,7 +292,7 @@ std::string Volumes::driveText(const Drive& drive) {
     const char letter = driveLetterOf(drive.mountPoint);
     std::string text;
     if (letter != '\0') {
-        text = {foldAscii(letter), ':'};
+        text = {asciiLower(letter), ':'};
     } else {
         text = drive.mountPoint;
     }
@@ -324,7 +315,7 @@ std::optional<std::size_t> Volumes::driveIndexForText(std::string_view text) con
         return std::nullopt;
     }
     for (std::size_t i = 0; i < drives_.size(); ++i) {
-        if (foldAscii(driveLetterOf(drives_[i].mountPoint)) == foldAscii(letter)) {
+        if (asciiLower(driveLetterOf(drives_[i].mountPoint)) == asciiLower(letter)) {
             return i;
         }
     }
