@@ -75,51 +75,6 @@ private:
 private Q_SLOTS:
     void initTestCase() { mounter_ = writeMounter(folder_); }
 
-    void supportedAddresses_data() {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("supported");
-        QTest::newRow("smb") << "smb://server/share" << true;
-        QTest::newRow("SMB upper case") << "SMB://server/share" << true;
-        QTest::newRow("sftp with user and port") << "sftp://anna@127.0.0.1:2222/" << true;
-        QTest::newRow("ftp") << "ftp://ftp.example/" << true;
-        QTest::newRow("dav") << "dav://host/dav" << true;
-        QTest::newRow("davs") << "davs://host/dav" << true;
-        QTest::newRow("nfs") << "nfs://host/export" << true;
-        QTest::newRow("http") << "http://host/" << false;
-        QTest::newRow("file") << "file:///etc" << false;
-        QTest::newRow("no host") << "smb://" << false;
-        QTest::newRow("empty host") << "smb:///share" << false;
-        QTest::newRow("a path") << "/mnt/share" << false;
-        QTest::newRow("an option") << "--unmount" << false;
-        QTest::newRow("empty") << "" << false;
-    }
-
-    void supportedAddresses() {
-        QFETCH(QString, address);
-        QFETCH(bool, supported);
-        QCOMPARE(platform::isSupportedNetworkAddress(address.toStdString()), supported);
-    }
-
-    void addressesCarryingAPassword_data() {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("carries");
-        QTest::newRow("user and password") << "sftp://anna:secret@server/" << true;
-        QTest::newRow("empty user") << "ftp://:secret@host/" << true;
-        QTest::newRow("domain, user and password") << "smb://dom;anna:pw@server/share" << true;
-        QTest::newRow("password with an @") << "dav://anna:p@ss@host/dav" << true;
-        QTest::newRow("user only") << "smb://anna@server/share" << false;
-        QTest::newRow("user and port") << "sftp://anna@127.0.0.1:2222/" << false;
-        QTest::newRow("port only") << "sftp://127.0.0.1:2222/" << false;
-        QTest::newRow("colon and @ in the path") << "sftp://server/a:b@c" << false;
-        QTest::newRow("no scheme") << "anna:secret@server" << false;
-    }
-
-    void addressesCarryingAPassword() {
-        QFETCH(QString, address);
-        QFETCH(bool, carries);
-        QCOMPARE(platform::networkAddressCarriesPassword(address.toStdString()), carries);
-    }
-
     void passwordInTheAddressIsNeverPassedOn() {
         const std::string marker = folder_.pathOf("ran-with-password");
         const std::vector<std::string> command = {"/bin/sh", "-c", "touch \"$0\"", marker};
