@@ -26,6 +26,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/posix/mount_table.h"
 #include "platform/volumes.h"
 
 extern char** environ;
@@ -82,8 +83,8 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-std::vector<platform::MountEntry> mountTable() {
-    return platform::parseMountInfo(readFile("/proc/self/mountinfo"));
+std::vector<platform::posix::MountEntry> mountTable() {
+    return platform::posix::parseMountInfo(readFile("/proc/self/mountinfo"));
 }
 
 // Reaps whatever children (and, as a subreaper, orphaned descendants) have ended.
@@ -246,9 +247,9 @@ std::string SftpShare::shareFolder(bool withUser) const {
 
 bool SftpShare::fuseMounted() const {
     const std::string mountPoint = fuseMountPoint();
-    const std::vector<platform::MountEntry> mounts = mountTable();
-    return std::any_of(mounts.begin(), mounts.end(), [&](const platform::MountEntry& mount) {
-        return mount.mountPoint == mountPoint && platform::isGvfsMount(mount);
+    const std::vector<platform::posix::MountEntry> mounts = mountTable();
+    return std::any_of(mounts.begin(), mounts.end(), [&](const platform::posix::MountEntry& mount) {
+        return mount.mountPoint == mountPoint && platform::posix::isGvfsMount(mount);
     });
 }
 
@@ -599,7 +600,7 @@ void SftpShare::stopEverything() {
     if (busPid_ > 0 && fuseMounted()) {
         // The shares still mounted, as listed (a lookup could find what the kernel still caches
         // of a share already unmounted).
-        const std::vector<std::string> shares = platform::listShareFolders(fuseMountPoint());
+        const std::vector<std::string> shares = platform::posix::listShareFolders(fuseMountPoint());
         for (const bool withUser : {true, false}) {
             const std::string name = shareFolder(withUser).substr(fuseMountPoint().size() + 1);
             if (std::find(shares.begin(), shares.end(), name) != shares.end()) {
@@ -658,10 +659,11 @@ void SftpShare::stopEverything() {
 
     // Removing the folder must never reach into a mount (the share is the server's whole "/").
     const std::string inside = folder_ + "/";
-    const std::vector<platform::MountEntry> mounts = mountTable();
-    const bool stillMounted = std::any_of(
-        mounts.begin(), mounts.end(),
-        [&](const platform::MountEntry& mount) { return mount.mountPoint.rfind(inside, 0) == 0; });
+    const std::vector<platform::posix::MountEntry> mounts = mountTable();
+    const bool stillMounted =
+        std::any_of(mounts.begin(), mounts.end(), [&](const platform::posix::MountEntry& mount) {
+            return mount.mountPoint.rfind(inside, 0) == 0;
+        });
     if (!stillMounted) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
