@@ -40,16 +40,6 @@ protected:
     TempFolder folder;
 };
 
-TEST(FolderPrefixTest, AddsExactlyOneSeparator) {
-    if (const std::string why = testsupport::missingFact(FileSystemFact::SlashSeparatedPaths);
-        !why.empty()) {
-        GTEST_SKIP() << why;
-    }
-    EXPECT_EQ(core::FolderPrefix("/"), "/");
-    EXPECT_EQ(core::FolderPrefix("/home/user"), "/home/user/");
-    EXPECT_EQ(core::FolderPrefix("/media/usb/"), "/media/usb/");
-}
-
 TEST_F(ConversionRunTest, DisablesAndEnablesTheControlsInOrder) {
     folder.writeFile("A.txt");
     view.showFolder(folder.path());

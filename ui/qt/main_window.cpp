@@ -22,6 +22,7 @@
 #include "filecase_version.h"
 #include "platform/folder_listing.h"
 #include "platform/network_drive.h"
+#include "platform/paths.h"
 #include "ui/qt/about_window.h"
 #include "ui/qt/banner.h"
 #include "ui/qt/drive_list.h"
@@ -161,11 +162,9 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
     widget->setPalette(palette);
 }
 
-// The drive text as the unavailable-drive message shows it. Drive letters are upper-cased, as
-// they always were; a mount point is shown as it is, because a path is case-sensitive here and
-// its upper-case form would name a folder that does not exist.
+// The drive text as the unavailable-drive message shows it (the platform's rule).
 QString driveTextForMessage(const QString& driveText) {
-    return platform::pathSeparator() == '\\' ? driveText.toUpper() : driveText;
+    return QString::fromStdString(platform::driveTextForMessage(driveText.toStdString()));
 }
 
 }  // namespace
