@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -27,9 +26,8 @@
 #include <thread>
 
 #include "platform/posix/mount_table.h"
+#include "platform/posix/process.h"
 #include "platform/volumes.h"
-
-extern char** environ;
 
 namespace testsupport {
 namespace {
@@ -277,12 +275,6 @@ SftpShare::RunResult SftpShare::runProgram(const std::vector<std::string>& argum
                                            const std::string& input,
                                            std::chrono::milliseconds timeout) {
     RunResult result;
-    std::vector<std::string> copy = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copy) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
     std::array<int, 2> in{-1, -1};
     std::array<int, 2> out{-1, -1};
     if (::pipe2(in.data(), O_CLOEXEC) != 0) {
@@ -295,20 +287,16 @@ SftpShare::RunResult SftpShare::runProgram(const std::vector<std::string>& argum
         ::close(in[1]);
         return result;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    platform::posix::ProcessLaunch launch(arguments);
+    launch.copyFd(STDIN_FILENO, in[0]).copyFd(STDOUT_FILENO, out[1]).copyFd(STDERR_FILENO, out[1]);
     pid_t pid = -1;
-    const int spawnError = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const std::error_code spawnError = launch.start(pid);
     ::close(in[0]);
     ::close(out[1]);
-    if (spawnError != 0) {
+    if (spawnError) {
         ::close(in[1]);
         ::close(out[0]);
-        result.output = arguments.front() + ": " + std::strerror(spawnError);
+        result.output = arguments.front() + ": " + spawnError.message();
         return result;
     }
     result.started = true;
@@ -452,27 +440,13 @@ bool SftpShare::makeUser(std::string& error) {
 
 pid_t SftpShare::spawnLogged(const std::vector<std::string>& arguments, const std::string& logPath,
                              int outputFd, std::string& error) {
-    std::vector<std::string> copy = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copy) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (outputFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    } else {
-        posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-    }
+    platform::posix::ProcessLaunch launch(arguments);
+    launch.discard(STDIN_FILENO)
+        .openFile(STDERR_FILENO, logPath, O_WRONLY | O_CREAT | O_APPEND, 0600);
+    launch.copyFd(STDOUT_FILENO, outputFd >= 0 ? outputFd : STDERR_FILENO);
     pid_t pid = -1;
-    const int spawnError = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawnError != 0) {
-        error = arguments.front() + ": " + std::strerror(spawnError);
+    if (const std::error_code spawnError = launch.start(pid)) {
+        error = arguments.front() + ": " + spawnError.message();
         return -1;
     }
     return pid;
