@@ -111,7 +111,8 @@ private Q_SLOTS:
         QTest::newRow("user and port") << "sftp://anna@127.0.0.1:2222/" << false;
         QTest::newRow("port only") << "sftp://127.0.0.1:2222/" << false;
         QTest::newRow("colon and @ in the path") << "sftp://server/a:b@c" << false;
-        QTest::newRow("no scheme") << "anna:secret@server" << false;
+        QTest::newRow("no scheme") << "anna:secret@server" << true;
+        QTest::newRow("hash in the password") << "sftp://user:pa#ss@host/" << true;
     }
 
     void addressesCarryingAPassword() {
