@@ -361,7 +361,7 @@ TEST_P(FaultSuite, NothingIsLostAndEveryMissIsReported) {
             if (!serverDead) {
                 EXPECT_EQ(reported.count(name), 0u) << name << " converted but reported";
             } else if (reported.count(name) == 1) {
-                EXPECT_EQ(reported[name]->step, core::FailedStep::MissingAfterReread) << name;
+                EXPECT_EQ(reported[name]->step, core::FailedStep::Unconfirmed) << name;
             }
             continue;
         }
