@@ -210,9 +210,9 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
          ++index) {
         // A stop request is heard between two entries: the entry in hand is always finished.
         if (environment.stopRequested && environment.stopRequested()) {
-            report.stopped = true;
             report.notReached = static_cast<std::size_t>(state.TotalFiles) -
                                 static_cast<std::size_t>(state.DoneFiles);
+            report.stopped = report.notReached > 0;
             break;
         }
         if (state.SelectionFlags[static_cast<std::size_t>(index)]) {

@@ -38,8 +38,8 @@ struct RunReport {
     // Files of the folder that the list could not show when the run began (it holds at most
     // 32,767): no run reaches them, so they were not converted.
     std::size_t unlistedFiles = 0;
-    // The run was asked to stop (the program is ending) and stopped between two entries; this
-    // many selected entries were left as they were.
+    // The run was asked to stop (the program is ending) and stopped between two entries before
+    // its last selected entry; this many selected entries were left as they were.
     bool stopped = false;
     std::size_t notReached = 0;
 

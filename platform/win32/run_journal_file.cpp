@@ -8,10 +8,11 @@
 
 #include "platform/win32/wide_names.h"
 
-// The journal is held by an open handle that shares neither reading nor writing with a claimant:
-// a live run keeps its journal open for writing, so another instance's claim fails with a sharing
-// violation; when the run's process ends, however it ends, the system closes the handle and the
-// journal can be claimed. Both handles share deletion, so that the holder can delete or rename it.
+// The journal is held by an open handle: a live run keeps its journal open for writing without
+// sharing writing, and a claimant asks for writing too, so its claim fails with a sharing
+// violation while the run lives, and so does a second claimant's while the first holds it. When a
+// process ends, however it ends, the system closes its handle. Both share reading (anyone may look
+// at a journal) and deletion (so that the holder can delete or rename it).
 namespace platform {
 namespace {
 
@@ -130,8 +131,9 @@ std::unique_ptr<HeldJournal> HeldJournal::create(const std::string& folder,
     const std::wstring stem = base + L'\\' + uniqueStem();
     const std::wstring partPath = stem + std::wstring(kPartSuffix);
     const std::wstring finalPath = stem + std::wstring(kJournalSuffix);
-    const HANDLE file = CreateFileW(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = lastError();
         return nullptr;
@@ -198,8 +200,14 @@ std::vector<std::unique_ptr<AbandonedJournal>> AbandonedJournal::claimAll(const 
         const std::wstring path = base + L'\\' + name;
         if (endsWith(name, kPartSuffix)) {
             // Never completed, so no rename was made after it; unless a live run is writing it,
-            // in which case the deletion is refused.
-            DeleteFileW(path.c_str());
+            // which the claim's sharing tells.
+            const HANDLE part = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (part != INVALID_HANDLE_VALUE) {
+                DeleteFileW(path.c_str());
+                CloseHandle(part);
+            }
         } else if (endsWith(name, kJournalSuffix)) {
             journals.push_back(name);
         }
@@ -208,8 +216,9 @@ std::vector<std::unique_ptr<AbandonedJournal>> AbandonedJournal::claimAll(const 
     std::sort(journals.begin(), journals.end());
     for (const std::wstring& name : journals) {
         const std::wstring path = base + L'\\' + name;
-        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             continue;  // a live run holds it, or it is gone
         }

@@ -9,6 +9,7 @@
 
 #include "core/conversion_run.h"
 #include "core/run_report_text.h"
+#include "platform/folder_listing.h"
 #include "platform/run_journal_file.h"
 #include "support/conversion_on_disk.h"
 #include "support/fake_main_window_view.h"
@@ -206,6 +207,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RepairRow>& row) {
         return testsupport::alphanumericName(row.param.what);
     });
+
+// Where the file system ignores letter case, a target that is taken means the old name, which
+// differs from it only in case, is taken too: neither rename can be made without replacing, so the
+// file stays under its temporary name, the user is told, and the journal is kept.
+TEST(RepairAtStartTest, TargetTakenWhereCaseIsIgnoredKeepsTheTemporaryNameAndTheJournal) {
+    if (platform::pathSeparator() != '\\') {
+        GTEST_SKIP() << "the temporary folders here tell letter case apart";
+    }
+    TempFolder files;
+    TempFolder journals;
+    files.writeFile("~readme.txt", "ReadMe.TXT");
+    files.writeFile("readme.txt", "newcomer");
+    RunJournal journal{core::FolderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
+    journals.writeFile("run-1.journal", core::EncodeRunJournal(journal));
+
+    const core::RepairReport report = core::RepairInterruptedRuns(journals.path());
+
+    EXPECT_EQ(files.entries(), sorted({"readme.txt", "~readme.txt"}));
+    ASSERT_EQ(report.files.size(), 1u);
+    EXPECT_EQ(report.files[0].outcome, RepairOutcome::Failed);
+    EXPECT_TRUE(report.files[0].reason);
+    EXPECT_EQ(journalFiles(journals), std::vector<std::string>{"run-1.journal"});
+    EXPECT_NE(core::RepairReportText(report).find("文件仍用此临时名称"), std::string::npos);
+}
 
 TEST(RepairAtStartTest, ADamagedJournalTouchesNothingIsSetAsideAndIsTold) {
     TempFolder files;
