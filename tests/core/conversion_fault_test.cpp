@@ -537,7 +537,7 @@ ChildRun startConversionChild(const TempFolder& folder, const TempFolder& journa
         ::_exit(2);
     }
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.showFolder(folder.path());
     view.selectAll();
     std::int16_t reported = 0;

@@ -316,7 +316,7 @@ TEST(RepairAtStartTest, TheTextNamesEachFileAndWhatBecameOfIt) {
 class RunJournalTest : public testing::Test {
 protected:
     core::MainWindowState state;
-    FakeMainWindowView view{state};
+    FakeMainWindowView view;
     TempFolder files;
     TempFolder journals;
 };
