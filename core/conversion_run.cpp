@@ -12,6 +12,7 @@
 #include "core/selection_tracking.h"
 #include "platform/file_renamer.h"
 #include "platform/folder_listing.h"
+#include "platform/paths.h"
 #include "platform/run_journal_file.h"
 
 namespace core {
@@ -158,18 +159,9 @@ std::unique_ptr<platform::HeldJournal> writeJournal(const RunEnvironment& enviro
 
 }  // namespace
 
-std::string FolderPrefix(std::string_view folderPath) {
-    const char separator = platform::pathSeparator();
-    std::string prefix(folderPath);
-    if (prefix.empty() || prefix.back() != separator) {
-        prefix.push_back(separator);
-    }
-    return prefix;
-}
-
 RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirection direction,
                         const RunEnvironment& environment) {
-    const std::string folderPrefix = FolderPrefix(view.folderPath());
+    const std::string folderPrefix = platform::folderPrefix(view.folderPath());
 
     for (const Control control : kDisabledDuringRun) {
         view.setEnabled(control, false);

@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/conversion_run.h"
 #include "core/run_report_text.h"
-#include "platform/folder_listing.h"
+#include "platform/paths.h"
 #include "platform/run_journal_file.h"
 #include "support/conversion_on_disk.h"
 #include "support/fake_main_window_view.h"
 #include "support/param_name.h"
+#include "support/system_facts.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -115,6 +117,7 @@ struct RepairRow {
     std::vector<std::string> after;
     std::vector<RepairOutcome> outcomes;
     bool journalKept = false;
+    std::optional<testsupport::FileSystemFact> needs = std::nullopt;
 };
 
 void PrintTo(const RepairRow& row, std::ostream* out) {
@@ -125,6 +128,10 @@ class RepairAtStart : public testing::TestWithParam<RepairRow> {};
 
 TEST_P(RepairAtStart, FinishesOnlyWhatTheRunLeftUnderATemporaryName) {
     const RepairRow& row = GetParam();
+    if (const std::string why = row.needs ? testsupport::missingFact(*row.needs) : "";
+        !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     TempFolder files;
     TempFolder journals;
     for (const std::string& file : row.files) {
@@ -136,7 +143,7 @@ TEST_P(RepairAtStart, FinishesOnlyWhatTheRunLeftUnderATemporaryName) {
         }
     }
     const std::vector<std::string> contentsBefore = testsupport::sortedContents(files);
-    RunJournal journal{core::FolderPrefix(files.path()), row.entries};
+    RunJournal journal{platform::folderPrefix(files.path()), row.entries};
     journals.writeFile("run-1.journal", core::EncodeRunJournal(journal));
 
     const core::RepairReport report = core::RepairInterruptedRuns(journals.path());
@@ -168,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"~readme.txt=ReadMe.TXT", "readme.txt=newcomer"},
                   {{"ReadMe.TXT", "readme.txt", false}},
                   {"ReadMe.TXT", "readme.txt"},
-                  {RepairOutcome::BackToName}},
+                  {RepairOutcome::BackToName},
+                  false,
+                  testsupport::FileSystemFact::NamesDifferOnlyInCase},
         RepairRow{"the temporary name existed before the run: untouched",
                   {"ReadMe.TXT", "~readme.txt=bystander"},
                   {{"ReadMe.TXT", "readme.txt", true}},
@@ -212,14 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
 // differs from it only in case, is taken too: neither rename can be made without replacing, so the
 // file stays under its temporary name, the user is told, and the journal is kept.
 TEST(RepairAtStartTest, TargetTakenWhereCaseIsIgnoredKeepsTheTemporaryNameAndTheJournal) {
-    if (platform::pathSeparator() != '\\') {
+    if (testsupport::missingFact(testsupport::FileSystemFact::NamesDifferOnlyInCase).empty()) {
         GTEST_SKIP() << "the temporary folders here tell letter case apart";
     }
     TempFolder files;
     TempFolder journals;
     files.writeFile("~readme.txt", "ReadMe.TXT");
     files.writeFile("readme.txt", "newcomer");
-    RunJournal journal{core::FolderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
+    RunJournal journal{platform::folderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
     journals.writeFile("run-1.journal", core::EncodeRunJournal(journal));
 
     const core::RepairReport report = core::RepairInterruptedRuns(journals.path());
@@ -236,7 +245,7 @@ TEST(RepairAtStartTest, ADamagedJournalTouchesNothingIsSetAsideAndIsTold) {
     TempFolder files;
     TempFolder journals;
     files.writeFile("~readme.txt", "ReadMe.TXT");
-    RunJournal journal{core::FolderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
+    RunJournal journal{platform::folderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
     std::string bytes = core::EncodeRunJournal(journal);
     bytes.resize(bytes.size() - 3);
     journals.writeFile("run-1.journal", bytes);
@@ -275,7 +284,7 @@ TEST(RepairAtStartTest, AJournalThatALiveRunHoldsIsLeftAlone) {
     TempFolder files;
     TempFolder journals;
     files.writeFile("~readme.txt", "ReadMe.TXT");
-    RunJournal journal{core::FolderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
+    RunJournal journal{platform::folderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
     std::error_code error;
     const auto held =
         platform::HeldJournal::create(journals.path(), core::EncodeRunJournal(journal), error);
@@ -351,7 +360,7 @@ TEST_F(RunJournalTest, WrittenBeforeTheFirstRenameAndDeletedAtTheEnd) {
     EXPECT_TRUE(betaStillThere);
     const std::optional<RunJournal> journal = core::DecodeRunJournal(bytes);
     ASSERT_TRUE(journal.has_value());
-    EXPECT_EQ(journal->folder, core::FolderPrefix(files.path()));
+    EXPECT_EQ(journal->folder, platform::folderPrefix(files.path()));
     ASSERT_EQ(journal->entries.size(), 2u);
     EXPECT_EQ(journal->entries[0].name, "Beta.TXT");
     EXPECT_EQ(journal->entries[0].targetName, "beta.txt");

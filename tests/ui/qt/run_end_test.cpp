@@ -12,6 +12,7 @@
 
 #include "core/conversion_run.h"
 #include "core/run_journal.h"
+#include "platform/paths.h"
 #include "platform/volumes.h"
 #include "support/temp_folder.h"
 #include "ui/qt/file_list.h"
@@ -76,7 +77,7 @@ private Q_SLOTS:
         folder.writeFile("Other.TXT");
         ui::MainWindow& window = makeWindow();
         QCOMPARE(window.Dir1->setPath(folder.path()), 0);
-        core::RunJournal journal{core::FolderPrefix(folder.path()),
+        core::RunJournal journal{platform::folderPrefix(folder.path()),
                                  {{"ReadMe.TXT", "readme.txt", false}}};
         journals_->writeFile("run-1.journal", core::EncodeRunJournal(journal));
 
