@@ -153,7 +153,7 @@ std::unique_ptr<platform::HeldJournal> writeJournal(const RunEnvironment& enviro
             journal.entries.push_back(std::move(entry));
         }
     }
-    return platform::HeldJournal::create(environment.journalFolder, EncodeRunJournal(journal),
+    return platform::HeldJournal::create(environment.journalFolder, encodeRunJournal(journal),
                                          error);
 }
 

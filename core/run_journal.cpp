@@ -125,7 +125,7 @@ bool repairFolder(const RunJournal& journal, RepairReport& report, bool& settled
 
 }  // namespace
 
-std::string EncodeRunJournal(const RunJournal& journal) {
+std::string encodeRunJournal(const RunJournal& journal) {
     std::string out(kHeader);
     out += 'F';
     appendField(out, journal.folder);
@@ -148,7 +148,7 @@ std::string EncodeRunJournal(const RunJournal& journal) {
     return out;
 }
 
-std::optional<RunJournal> DecodeRunJournal(std::string_view bytes) {
+std::optional<RunJournal> decodeRunJournal(std::string_view bytes) {
     const std::size_t trailer = bytes.rfind(kTrailer);
     if (trailer == std::string_view::npos) {
         return std::nullopt;
@@ -186,7 +186,7 @@ std::optional<RunJournal> DecodeRunJournal(std::string_view bytes) {
     return journal;
 }
 
-RepairReport RepairInterruptedRuns(const std::string& journalFolder) {
+RepairReport repairInterruptedRuns(const std::string& journalFolder) {
     RepairReport report;
     std::error_code error;
     std::vector<std::unique_ptr<platform::AbandonedJournal>> journals =
@@ -194,7 +194,7 @@ RepairReport RepairInterruptedRuns(const std::string& journalFolder) {
     report.journalFolderError = error;
     for (const std::unique_ptr<platform::AbandonedJournal>& file : journals) {
         const std::string bytes = file->read(error);
-        const std::optional<RunJournal> journal = error ? std::nullopt : DecodeRunJournal(bytes);
+        const std::optional<RunJournal> journal = error ? std::nullopt : decodeRunJournal(bytes);
         if (!journal) {
             // Nothing is touched on the word of a journal that is not intact. Set aside, it is
             // not read again, and it is still there for whoever wants to look.
@@ -214,7 +214,7 @@ RepairReport RepairInterruptedRuns(const std::string& journalFolder) {
     return report;
 }
 
-std::string RepairReportText(const RepairReport& report) {
+std::string repairReportText(const RepairReport& report) {
     if (report.nothingToTell()) {
         return {};
     }

@@ -28,9 +28,9 @@ struct RunJournal {
 // The journal's bytes: a header line, then each field as its length and its raw bytes (names may
 // hold any byte, a line break included), then a trailer with the entry count and a checksum, so
 // that a journal cut short or changed is recognised.
-std::string EncodeRunJournal(const RunJournal& journal);
+std::string encodeRunJournal(const RunJournal& journal);
 // The journal, or nothing when the bytes are not a complete, intact journal.
-std::optional<RunJournal> DecodeRunJournal(std::string_view bytes);
+std::optional<RunJournal> decodeRunJournal(std::string_view bytes);
 
 // What the start did with the files of one interrupted run.
 enum class RepairOutcome {
@@ -71,11 +71,11 @@ struct RepairReport {
 // taken. Nothing is ever replaced, and no other file is touched. A journal whose files are all
 // settled is deleted; one that failed for some file, or whose folder could not be reached, is
 // kept.
-RepairReport RepairInterruptedRuns(const std::string& journalFolder);
+RepairReport repairInterruptedRuns(const std::string& journalFolder);
 
 // The Chinese text that tells the user what the start repaired, one line per file (names as
 // platform::displayName shows them; at most twenty named, a last line counts the rest), and what
 // could not be repaired. Empty when there is nothing to tell.
-std::string RepairReportText(const RepairReport& report);
+std::string repairReportText(const RepairReport& report);
 
 }  // namespace core

@@ -722,7 +722,7 @@ TEST(FaultInterrupted, KilledBetweenTheTwoRenamesThenAStartLeavesNoTemporaryName
     ASSERT_EQ(journals.entries().size(), 1u) << "the killed run left no journal";
 
     // The next start.
-    const core::RepairReport report = core::RepairInterruptedRuns(journals.path());
+    const core::RepairReport report = core::repairInterruptedRuns(journals.path());
 
     ASSERT_EQ(report.files.size(), 1u);
     EXPECT_EQ(report.files[0].outcome, core::RepairOutcome::ToTarget);
@@ -733,7 +733,7 @@ TEST(FaultInterrupted, KilledBetweenTheTwoRenamesThenAStartLeavesNoTemporaryName
     }
     expectEveryFileUnderItsOldOrTargetName(folder, names);
     EXPECT_TRUE(journals.entries().empty()) << "the repaired run's journal is still there";
-    EXPECT_NE(core::RepairReportText(report).find("已完成转换"), std::string::npos);
+    EXPECT_NE(core::repairReportText(report).find("已完成转换"), std::string::npos);
     std::cout << "[ killed   ] after the temporary rename of file " << killAt << "\n";
 #endif
 }

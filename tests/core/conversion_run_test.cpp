@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_report_text.h"
+#include "core/run_report.h"
 #include "support/conversion_on_disk.h"
 #include "support/fake_main_window_view.h"
 #include "support/fat_mount.h"
@@ -324,7 +324,7 @@ TEST_F(ConversionRunTest, ConvertedFileBeyondTheRereadListIsNoFailure) {
     };
     const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
     EXPECT_EQ(view.names(), (std::vector<std::string>{"Aardvark", "Abacus"}));
-    EXPECT_TRUE(report.failures.empty()) << core::RunReportText(report);
+    EXPECT_TRUE(report.failures.empty()) << core::runReportText(report);
     EXPECT_EQ(folder.entries(), sorted({"Aardvark", "Abacus", "moon.txt", "sun.txt"}));
 }
 
@@ -353,7 +353,7 @@ TEST_F(ConversionRunTest, FolderMovedAfterTheRenamesIsNoFailure) {
     };
     const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
     EXPECT_EQ(view.fileCount(), 0);
-    EXPECT_TRUE(report.failures.empty()) << core::RunReportText(report);
+    EXPECT_TRUE(report.failures.empty()) << core::runReportText(report);
     std::FILE* converted = std::fopen((newPath + "/report.txt").c_str(), "rb");
     EXPECT_NE(converted, nullptr);
     if (converted != nullptr) {
@@ -375,13 +375,13 @@ TEST_F(ConversionRunTest, FilesBeyondTheListAreInTheReport) {
     EXPECT_EQ(report.unlistedFiles, 2u);
     EXPECT_FALSE(report.nothingToTell());
     EXPECT_EQ(folder.entries(), sorted({"a.txt", "b.txt", "c.txt", "D.TXT", "E.TXT"}));
-    EXPECT_EQ(core::RunReportText(report),
+    EXPECT_EQ(core::runReportText(report),
               "此文件夹中的文件多于列表最多能显示的 32767 个：另有 2 个文件未列出，未被转换。");
 }
 
 TEST(UnlistedFilesNoticeTest, SaysHowManyTheListLeavesOut) {
-    EXPECT_EQ(core::UnlistedFilesNotice(0), "");
-    EXPECT_EQ(core::UnlistedFilesNotice(67233),
+    EXPECT_EQ(core::unlistedFilesNotice(0), "");
+    EXPECT_EQ(core::unlistedFilesNotice(67233),
               "此文件夹中的文件多于列表最多能显示的 32767 个：另有 67233 "
               "个文件未列出，转换时不会处理它们。");
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/conversion_run.h"
-#include "core/run_report_text.h"
+#include "core/run_report.h"
 #include "platform/paths.h"
 #include "platform/run_journal_file.h"
 #include "support/conversion_on_disk.h"
@@ -46,7 +46,7 @@ TEST(RunJournalCodingTest, EveryByteOfEveryNameSurvivesTheRoundTrip) {
         {"\xe6\x8a\xa5\xe5\x91\x8a.DOCX", "\xe6\x8a\xa5\xe5\x91\x8a.docx", false},
     };
     const std::optional<RunJournal> decoded =
-        core::DecodeRunJournal(core::EncodeRunJournal(journal));
+        core::decodeRunJournal(core::encodeRunJournal(journal));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->folder, journal.folder);
     ASSERT_EQ(decoded->entries.size(), journal.entries.size());
@@ -73,8 +73,8 @@ TEST_P(DamagedJournal, IsNotTakenForAJournal) {
     RunJournal journal;
     journal.folder = "/data";
     journal.entries = {{"One.TXT", "one.txt", false}, {"Two.TXT", "two.txt", true}};
-    const std::string damaged = GetParam().damage(core::EncodeRunJournal(journal));
-    EXPECT_FALSE(core::DecodeRunJournal(damaged).has_value());
+    const std::string damaged = GetParam().damage(core::encodeRunJournal(journal));
+    EXPECT_FALSE(core::decodeRunJournal(damaged).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,9 +144,9 @@ TEST_P(RepairAtStart, FinishesOnlyWhatTheRunLeftUnderATemporaryName) {
     }
     const std::vector<std::string> contentsBefore = testsupport::sortedContents(files);
     RunJournal journal{platform::folderPrefix(files.path()), row.entries};
-    journals.writeFile("run-1.journal", core::EncodeRunJournal(journal));
+    journals.writeFile("run-1.journal", core::encodeRunJournal(journal));
 
-    const core::RepairReport report = core::RepairInterruptedRuns(journals.path());
+    const core::RepairReport report = core::repairInterruptedRuns(journals.path());
 
     EXPECT_EQ(files.entries(), sorted(row.after));
     EXPECT_EQ(testsupport::sortedContents(files), contentsBefore) << "a file was lost or changed";
@@ -160,7 +160,7 @@ TEST_P(RepairAtStart, FinishesOnlyWhatTheRunLeftUnderATemporaryName) {
     EXPECT_EQ(journalFiles(journals), row.journalKept ? std::vector<std::string>{"run-1.journal"}
                                                       : std::vector<std::string>{});
     EXPECT_EQ(report.nothingToTell(), row.outcomes.empty());
-    EXPECT_EQ(core::RepairReportText(report).empty(), row.outcomes.empty());
+    EXPECT_EQ(core::repairReportText(report).empty(), row.outcomes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,16 +229,16 @@ TEST(RepairAtStartTest, TargetTakenWhereCaseIsIgnoredKeepsTheTemporaryNameAndThe
     files.writeFile("~readme.txt", "ReadMe.TXT");
     files.writeFile("readme.txt", "newcomer");
     RunJournal journal{platform::folderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
-    journals.writeFile("run-1.journal", core::EncodeRunJournal(journal));
+    journals.writeFile("run-1.journal", core::encodeRunJournal(journal));
 
-    const core::RepairReport report = core::RepairInterruptedRuns(journals.path());
+    const core::RepairReport report = core::repairInterruptedRuns(journals.path());
 
     EXPECT_EQ(files.entries(), sorted({"readme.txt", "~readme.txt"}));
     ASSERT_EQ(report.files.size(), 1u);
     EXPECT_EQ(report.files[0].outcome, RepairOutcome::Failed);
     EXPECT_TRUE(report.files[0].reason);
     EXPECT_EQ(journalFiles(journals), std::vector<std::string>{"run-1.journal"});
-    EXPECT_NE(core::RepairReportText(report).find("文件仍用此临时名称"), std::string::npos);
+    EXPECT_NE(core::repairReportText(report).find("文件仍用此临时名称"), std::string::npos);
 }
 
 TEST(RepairAtStartTest, ADamagedJournalTouchesNothingIsSetAsideAndIsTold) {
@@ -246,21 +246,21 @@ TEST(RepairAtStartTest, ADamagedJournalTouchesNothingIsSetAsideAndIsTold) {
     TempFolder journals;
     files.writeFile("~readme.txt", "ReadMe.TXT");
     RunJournal journal{platform::folderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
-    std::string bytes = core::EncodeRunJournal(journal);
+    std::string bytes = core::encodeRunJournal(journal);
     bytes.resize(bytes.size() - 3);
     journals.writeFile("run-1.journal", bytes);
 
-    const core::RepairReport report = core::RepairInterruptedRuns(journals.path());
+    const core::RepairReport report = core::repairInterruptedRuns(journals.path());
 
     EXPECT_EQ(files.entries(), std::vector<std::string>{"~readme.txt"});
     EXPECT_TRUE(report.files.empty());
     ASSERT_EQ(report.damagedJournals.size(), 1u);
     EXPECT_EQ(journalFiles(journals), std::vector<std::string>{"run-1.journal.damaged"});
     EXPECT_EQ(journals.readFile("run-1.journal.damaged"), bytes);
-    const std::string text = core::RepairReportText(report);
+    const std::string text = core::repairReportText(report);
     EXPECT_NE(text.find("记录已损坏"), std::string::npos) << text;
     // Set aside, it is not read again.
-    EXPECT_TRUE(core::RepairInterruptedRuns(journals.path()).nothingToTell());
+    EXPECT_TRUE(core::repairInterruptedRuns(journals.path()).nothingToTell());
 }
 
 TEST(RepairAtStartTest, AnUnreachableFolderTouchesNothingKeepsTheJournalAndIsTold) {
@@ -271,13 +271,13 @@ TEST(RepairAtStartTest, AnUnreachableFolderTouchesNothingKeepsTheJournalAndIsTol
         missingFolder = gone.path();
     }
     RunJournal journal{missingFolder, {{"ReadMe.TXT", "readme.txt", false}}};
-    journals.writeFile("run-1.journal", core::EncodeRunJournal(journal));
+    journals.writeFile("run-1.journal", core::encodeRunJournal(journal));
 
-    const core::RepairReport report = core::RepairInterruptedRuns(journals.path());
+    const core::RepairReport report = core::repairInterruptedRuns(journals.path());
 
     EXPECT_EQ(report.unreachableFolders, std::vector<std::string>{missingFolder});
     EXPECT_EQ(journalFiles(journals), std::vector<std::string>{"run-1.journal"});
-    EXPECT_NE(core::RepairReportText(report).find("无法访问文件夹"), std::string::npos);
+    EXPECT_NE(core::repairReportText(report).find("无法访问文件夹"), std::string::npos);
 }
 
 TEST(RepairAtStartTest, AJournalThatALiveRunHoldsIsLeftAlone) {
@@ -287,10 +287,10 @@ TEST(RepairAtStartTest, AJournalThatALiveRunHoldsIsLeftAlone) {
     RunJournal journal{platform::folderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
     std::error_code error;
     const auto held =
-        platform::HeldJournal::create(journals.path(), core::EncodeRunJournal(journal), error);
+        platform::HeldJournal::create(journals.path(), core::encodeRunJournal(journal), error);
     ASSERT_TRUE(held) << error.message();
 
-    const core::RepairReport report = core::RepairInterruptedRuns(journals.path());
+    const core::RepairReport report = core::repairInterruptedRuns(journals.path());
 
     EXPECT_TRUE(report.nothingToTell());
     EXPECT_EQ(files.entries(), std::vector<std::string>{"~readme.txt"});
@@ -303,16 +303,16 @@ TEST(RepairAtStartTest, NoJournalFolderIsNothingToTell) {
         TempFolder gone;
         missingFolder = gone.path();
     }
-    const core::RepairReport report = core::RepairInterruptedRuns(missingFolder);
+    const core::RepairReport report = core::repairInterruptedRuns(missingFolder);
     EXPECT_TRUE(report.nothingToTell());
-    EXPECT_TRUE(core::RepairReportText(report).empty());
+    EXPECT_TRUE(core::repairReportText(report).empty());
 }
 
 TEST(RepairAtStartTest, TheTextNamesEachFileAndWhatBecameOfIt) {
     core::RepairReport report;
     report.files = {{"/data/", "ReadMe.TXT", "readme.txt", RepairOutcome::ToTarget, {}},
                     {"/data/", "Notes.MD", "notes.md", RepairOutcome::BackToName, {}}};
-    EXPECT_EQ(core::RepairReportText(report),
+    EXPECT_EQ(core::repairReportText(report),
               "上次的转换被意外中断。启动时已处理它留下的 2 个临时文件：\n"
               "文件夹“/data/”：\n"
               "~readme.txt → readme.txt：已完成转换\n"
@@ -358,7 +358,7 @@ TEST_F(RunJournalTest, WrittenBeforeTheFirstRenameAndDeletedAtTheEnd) {
     const std::string& name = journalBeforeRenames.front();
     EXPECT_EQ(name.substr(name.size() - 8), ".journal");
     EXPECT_TRUE(betaStillThere);
-    const std::optional<RunJournal> journal = core::DecodeRunJournal(bytes);
+    const std::optional<RunJournal> journal = core::decodeRunJournal(bytes);
     ASSERT_TRUE(journal.has_value());
     EXPECT_EQ(journal->folder, platform::folderPrefix(files.path()));
     ASSERT_EQ(journal->entries.size(), 2u);
@@ -409,7 +409,7 @@ TEST_F(RunJournalTest, AStopRequestEndsTheRunBetweenTwoFiles) {
     EXPECT_TRUE(state.SelectionFlags.empty());
     EXPECT_TRUE(view.enabled(core::Control::Drive1));
     EXPECT_EQ(view.names(), (std::vector<std::string>{"a1.txt", "b2.txt", "C3.TXT", "D4.TXT"}));
-    const std::string text = core::RunReportText(report);
+    const std::string text = core::runReportText(report);
     EXPECT_NE(text.find("有 2 个选中的文件未处理"), std::string::npos) << text;
 }
 

@@ -194,7 +194,7 @@ void MainWindow::Command1Click(int index) {
     }
     if (!report.nothingToTell()) {
         services_.messageBox(
-            this, Message{applicationTitle(), runReportText(report), QMessageBox::Warning});
+            this, Message{applicationTitle(), ui::runReportText(report), QMessageBox::Warning});
     }
 }
 

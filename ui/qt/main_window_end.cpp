@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/run_journal.h"
-#include "core/run_report_text.h"
+#include "core/run_report.h"
 #include "platform/run_journal_file.h"
 #include "platform/termination_requests.h"
 #include "ui/qt/file_list.h"
@@ -35,7 +35,7 @@ core::RunEnvironment MainWindow::runEnvironment() {
 void MainWindow::finishStartUp() {
     const std::string folder = journalFolderOf(services_);
     if (!folder.empty()) {
-        const core::RepairReport repair = core::RepairInterruptedRuns(folder);
+        const core::RepairReport repair = core::repairInterruptedRuns(folder);
         if (!repair.nothingToTell()) {
             if (!repair.files.empty()) {
                 // The list was read before the repair: show the names as they are now.
@@ -43,7 +43,7 @@ void MainWindow::finishStartUp() {
             }
             services_.messageBox(
                 this,
-                Message{applicationTitle(), QString::fromStdString(core::RepairReportText(repair)),
+                Message{applicationTitle(), QString::fromStdString(core::repairReportText(repair)),
                         QMessageBox::Information});
         }
     }
@@ -55,7 +55,7 @@ void MainWindow::announceUnlistedFiles() {
     if (unlisted > 0) {
         services_.messageBox(
             this,
-            Message{applicationTitle(), QString::fromStdString(core::UnlistedFilesNotice(unlisted)),
+            Message{applicationTitle(), QString::fromStdString(core::unlistedFilesNotice(unlisted)),
                     QMessageBox::Information});
     }
 }

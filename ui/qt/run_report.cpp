@@ -3,11 +3,11 @@
 namespace ui {
 
 QString failureReason(const core::RenameFailure& failure) {
-    return QString::fromStdString(core::FailureReasonText(failure));
+    return QString::fromStdString(core::failureReason(failure));
 }
 
 QString runReportText(const core::RunReport& report) {
-    return QString::fromStdString(core::RunReportText(report));
+    return QString::fromStdString(core::runReportText(report));
 }
 
 }  // namespace ui

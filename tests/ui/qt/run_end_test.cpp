@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(window.Dir1->setPath(folder.path()), 0);
         core::RunJournal journal{platform::folderPrefix(folder.path()),
                                  {{"ReadMe.TXT", "readme.txt", false}}};
-        journals_->writeFile("run-1.journal", core::EncodeRunJournal(journal));
+        journals_->writeFile("run-1.journal", core::encodeRunJournal(journal));
 
         window.finishStartUp();
 

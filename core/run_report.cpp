@@ -1,4 +1,4 @@
-#include "core/run_report_text.h"
+#include "core/run_report.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,7 +42,7 @@ void appendLine(std::string& text, const std::string& line) {
 
 }  // namespace
 
-std::string FailureReasonText(const RenameFailure& failure) {
+std::string failureReason(const RenameFailure& failure) {
     std::string reason = stepPhrase(failure);
     if (failure.reason) {
         reason += "（" + failure.reason.message() + "）";
@@ -50,7 +50,7 @@ std::string FailureReasonText(const RenameFailure& failure) {
     return reason;
 }
 
-std::string RunReportText(const RunReport& report) {
+std::string runReportText(const RunReport& report) {
     std::string text;
     // The files that were not renamed first, then those renamed but not confirmed: the second
     // kind is not a failure to rename, and the heading says so.
@@ -72,7 +72,7 @@ std::string RunReportText(const RunReport& report) {
                 break;
             }
             appendLine(text, shown(failure->name) + " → " + shown(failure->targetName) + "：" +
-                                 FailureReasonText(*failure));
+                                 failureReason(*failure));
             ++named;
             ++listed;
         }
@@ -97,7 +97,7 @@ std::string RunReportText(const RunReport& report) {
     return text;
 }
 
-std::string UnlistedFilesNotice(std::size_t unlisted) {
+std::string unlistedFilesNotice(std::size_t unlisted) {
     if (unlisted == 0) {
         return {};
     }
