@@ -9,6 +9,7 @@
 
 #include "core/conversion_run.h"
 #include "core/progress.h"
+#include "core/run_report.h"
 #include "core/selection_tracking.h"
 #include "core/version_label.h"
 #include "filecase_version.h"
@@ -18,7 +19,6 @@
 #include "platform/web_link.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/message_loop.h"
-#include "ui/win32/run_report.h"
 
 namespace ui::win32 {
 namespace {
@@ -356,7 +356,7 @@ void MainWindow::showMessage(const std::wstring& text, UINT style) {
 
 void MainWindow::tellOmittedFiles() {
     if (File1.omitted() != 0) {
-        showMessage(widen(omittedFilesText(File1.omitted())), MB_ICONINFORMATION | MB_OK);
+        showMessage(widen(core::unlistedFilesNotice(File1.omitted())), MB_ICONINFORMATION | MB_OK);
     }
 }
 
@@ -369,7 +369,6 @@ void MainWindow::Command1Click(int index) {
         return;
     }
     const HWND focus = GetFocus();
-    const std::size_t omitted = File1.omitted();
     const core::RunReport report = core::ConversionRun(
         *this, state_, index == 0 ? core::CaseDirection::Lower : core::CaseDirection::Upper);
     if (hwnd_ == nullptr) {
@@ -381,9 +380,8 @@ void MainWindow::Command1Click(int index) {
     } else {
         SetFocus(File1.hwnd());
     }
-    const std::string text = runReportText(report, omitted);
-    if (!text.empty()) {
-        showMessage(widen(text),
+    if (!report.nothingToTell()) {
+        showMessage(widen(core::runReportText(report)),
                     (report.succeeded() ? MB_ICONINFORMATION : MB_ICONWARNING) | MB_OK);
     }
 }
@@ -682,6 +680,10 @@ void MainWindow::setFileSelected(std::int16_t index, bool selected) {
 
 void MainWindow::rereadFiles() {
     File1.reread();
+}
+
+std::size_t MainWindow::unlistedFileCount() const {
+    return File1.omitted();
 }
 
 std::string MainWindow::folderPath() const {

@@ -103,6 +103,7 @@ public:
     bool isFileSelected(std::int16_t index) const override;
     void setFileSelected(std::int16_t index, bool selected) override;
     void rereadFiles() override;
+    std::size_t unlistedFileCount() const override;
     std::string folderPath() const override;
     int check1Value() const override;
     bool setCheck1Value(int value) override;
