@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -62,7 +63,39 @@ struct Recorder {
     int aboutWindows = 0;
     int processEnds = 0;
     std::function<void()> duringNetworkDialog;
+    // Shows each message in the real box as well, which the test then reads and answers.
+    bool realMessageBoxes = false;
 };
+
+// What the real message box showed: its text format and the text of its label.
+struct ShownBox {
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QString labelText;
+};
+
+// Shows `message` in the real box, reads the box from inside its event loop and presses OK.
+ShownBox showAndAnswer(QWidget* owner, const ui::Message& message) {
+    ShownBox shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        poll.stop();
+        shown.format = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown.labelFormat = label->textFormat();
+            shown.labelText = label->text();
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    ui::showMessageBox(owner, message);
+    return shown;
+}
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -85,6 +118,7 @@ private:
     std::shared_ptr<FakeVolumeSource> source_;
     std::shared_ptr<platform::Volumes> volumes_;
     Recorder recorder_;
+    std::vector<ShownBox> shownBoxes_;
     std::unique_ptr<ui::MainWindow> window_;
 
     ui::MainWindow& makeWindow() {
@@ -97,8 +131,12 @@ private:
         ui::MainWindowServices services;
         services.volumes = volumes_;
         services.openWebsite = [this] { ++recorder_.websiteOpens; };
-        services.messageBox = [this](QWidget*, const ui::Message& message) {
+        shownBoxes_.clear();
+        services.messageBox = [this](QWidget* owner, const ui::Message& message) {
             recorder_.messages.push_back(message);
+            if (recorder_.realMessageBoxes) {
+                shownBoxes_.push_back(showAndAnswer(owner, message));
+            }
         };
         services.mapNetworkDrive = [this](QWidget*) {
             ++recorder_.networkDialogs;
@@ -720,6 +758,52 @@ private Q_SLOTS:
         QCOMPARE(window.Drive1->currentIndex(), rootIndex);
         QCOMPARE(window.Drive1->mountPoint(), std::string("/"));
         QCOMPARE(window.Dir1->path(), folderBefore);
+    }
+
+    // A mount point is a name anyone can choose: its markup is shown, not rendered.
+    void unavailableDriveNameIsPlainText() {
+        const std::string hostile = "/media/<h1><font color=red>C: FORMATTED";
+        ui::MainWindow& window = makeWindow();
+        source_->entries.push_back({hostile, platform::kErrorDriveUnavailable});
+        window.Drive1->reread();
+        recorder_.realMessageBoxes = true;
+        const int index = window.Drive1->findText(QString::fromStdString(hostile));
+        QVERIFY(index >= 0);
+
+        window.Drive1->setCurrentIndex(index);
+
+        const QString expected =
+            text("驱动器(") + QString::fromStdString(hostile) + text(")无法访问。");
+        QCOMPARE(recorder_.messages.size(), std::size_t{1});
+        QCOMPARE(recorder_.messages.front().text, expected);
+        QCOMPARE(shownBoxes_.size(), std::size_t{1});
+        QCOMPARE(shownBoxes_.front().format, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().labelFormat, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().labelText, expected);
+        QCOMPARE(window.Drive1->mountPoint(), std::string("/"));
+    }
+
+    // A file name with markup in the run's report is shown as it is.
+    void runReportNameIsPlainText() {
+        const std::string hostile = "<h1><font color=red>C: FORMATTED";
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        // "~<h1><font color=red>c: formatted" is taken, so the first rename fails.
+        showFolder(window, folder, {hostile, "~<h1><font color=red>c: formatted"});
+        for (std::int16_t index = 0; index < window.File1->count(); ++index) {
+            window.File1->setSelected(index, window.File1->name(index) == hostile);
+        }
+        recorder_.realMessageBoxes = true;
+
+        window.Command1Click(0);
+
+        QCOMPARE(shownBoxes_.size(), std::size_t{1});
+        QCOMPARE(shownBoxes_.front().format, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().labelFormat, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().labelText, recorder_.messages.front().text);
+        QVERIFY2(shownBoxes_.front().labelText.contains(
+                     QString::fromStdString(hostile + " → <h1><font color=red>c: formatted")),
+                 qPrintable(shownBoxes_.front().labelText));
     }
 
     void otherDriveFailureIsSilent() {
