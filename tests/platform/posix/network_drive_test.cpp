@@ -163,9 +163,10 @@ TEST_P(EndsTheMounterForSure, OnTimeOutAndOnCancel) {
             })) << "the cancelled mounter did not end";
             EXPECT_TRUE(outcome->cancelled);
         } else {
+            // Time enough for the stand-in to start both its processes before it times out.
             ASSERT_TRUE(returnsWithin(kGenerous, [command, outcome] {
                 *outcome = platform::mountNetworkShare(command, "smb://silent/share", "", "",
-                                                       std::chrono::milliseconds(500));
+                                                       std::chrono::milliseconds(3000));
             })) << "the mounter that timed out did not end";
             EXPECT_EQ(outcome->errorText, "timed out");
             EXPECT_FALSE(outcome->cancelled);
