@@ -37,7 +37,7 @@ struct MainWindowServices {
     std::shared_ptr<platform::VolumeSource> volumeSource;
     // How long a drive may take to answer before it counts as unavailable. The probe runs on a
     // thread of its own, so a dead network drive never holds the window longer than this.
-    std::chrono::milliseconds probeTimeout{2500};
+    std::chrono::milliseconds probeTimeout = platform::Volumes::kDefaultProbeLimit;
     MessageBoxHook messageBox;
     // Command2: the system's map-network-drive dialog; returns once it has closed.
     std::function<void(HWND owner)> mapNetworkDrive;
