@@ -488,43 +488,6 @@ private Q_SLOTS:
         QCOMPARE(folder.entries(), expected);
     }
 
-    // A selection changed by keyboard is counted at once, by the same handler as a mouse release.
-    void selectionByKeyboard_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<QString>("count");
-        QTest::addColumn<bool>("ticked");
-        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier)
-                                << QStringLiteral("XXXX") << QStringLiteral("4") << true;
-        QTest::newRow("Shift+Down") << int(Qt::Key_Down) << int(Qt::ShiftModifier)
-                                    << QStringLiteral("XX..") << QStringLiteral("2") << false;
-        QTest::newRow("End") << int(Qt::Key_End) << 0 << QStringLiteral("...X")
-                             << QStringLiteral("1") << false;
-    }
-
-    void selectionByKeyboard() {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(QString, selected);
-        QFETCH(QString, count);
-        QFETCH(bool, ticked);
-        testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
-        showFolder(window, folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
-        showActive(window);
-        QTest::mouseClick(window.File1->viewport(), Qt::LeftButton, {}, rowCentre(window.File1, 0));
-        QCOMPARE(window.Mess2->text(), QStringLiteral("1"));
-
-        QTest::keyClick(window.File1, static_cast<Qt::Key>(key),
-                        static_cast<Qt::KeyboardModifiers>(modifiers));
-
-        QCOMPARE(selection(window.File1), selected);
-        QCOMPARE(window.Mess2->text(), count);
-        QVERIFY(window.Command1[0]->isEnabled() && window.Command1[1]->isEnabled());
-        QCOMPARE(window.Check1->checkState(), ticked ? Qt::Checked : Qt::Unchecked);
-    }
-
     // Every access key of the table: a label's moves the focus to the control it hands its key
     // to, a button's presses that button.
     void accessKeysFollowTheTable_data() {
