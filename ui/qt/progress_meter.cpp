@@ -2,6 +2,8 @@
 
 #include <QTimerEvent>
 
+#include <algorithm>
+
 #include "ui/qt/twips.h"
 
 namespace ui {
@@ -29,7 +31,7 @@ void ProgressMeter::setBarWidthTwips(float widthTwips) {
     barWidthTwips_ = widthTwips;
     const int pixels = twips::toPixels(static_cast<double>(widthTwips));
     if (pixels != Progress1->width()) {
-        paintAtMostOncePerFrame();
+        holdPaintingForFrame();
         Progress1->resize(pixels, Progress1->height());
     }
 }
@@ -40,22 +42,20 @@ double ProgressMeter::borderWidthTwips() const {
 
 void ProgressMeter::setCaption(const QString& text) {
     if (Lbl_ProcNum->text() != text) {
-        paintAtMostOncePerFrame();
+        holdPaintingForFrame();
         Lbl_ProcNum->setText(text);
     }
 }
 
-void ProgressMeter::paintAtMostOncePerFrame() {
+void ProgressMeter::holdPaintingForFrame() {
     if (frameTimer_.isActive()) {
-        return;  // painting already waits for the next frame
+        return;  // painting already waits; it will show this change too
     }
-    if (sinceFrame_.isValid() && sinceFrame_.elapsed() < kFrameMilliseconds) {
-        setUpdatesEnabled(false);
-        frameTimer_.start(static_cast<int>(kFrameMilliseconds - sinceFrame_.elapsed()),
-                          Qt::PreciseTimer, this);
-        return;
-    }
-    sinceFrame_.start();
+    const qint64 sincePaint = sincePaint_.isValid() ? sincePaint_.elapsed() : kFrameMilliseconds;
+    setUpdatesEnabled(false);
+    // Zero when a frame has passed: the timer then fires in the next round of the event loop.
+    frameTimer_.start(static_cast<int>(std::max<qint64>(0, kFrameMilliseconds - sincePaint)),
+                      Qt::PreciseTimer, this);
 }
 
 void ProgressMeter::timerEvent(QTimerEvent* event) {
@@ -64,8 +64,11 @@ void ProgressMeter::timerEvent(QTimerEvent* event) {
         return;
     }
     frameTimer_.stop();
-    setUpdatesEnabled(true);  // one repaint of everything that changed meanwhile
-    sinceFrame_.start();
+    setUpdatesEnabled(true);
+    // Paint now rather than at the next round of the event loop: in a slow run that round comes
+    // only after the next file's rename.
+    repaint();
+    sincePaint_.start();
 }
 
 }  // namespace ui

@@ -32,6 +32,9 @@ public:
 
     void setCaption(const QString& text);
 
+    // Whether a change waits to be painted.
+    bool paintPending() const { return frameTimer_.isActive(); }
+
     QWidget* Progress1 = nullptr;
     QLabel* Lbl_ProcNum = nullptr;
     QWidget* ProgBorder = nullptr;
@@ -40,14 +43,16 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // A run changes the meter after every entry, and its yield runs the event loop about once a
-    // millisecond; painting is held back so that the meter paints at most once per frame. The
-    // bar's width and the caption change at once; only their painting waits.
-    void paintAtMostOncePerFrame();
+    // Painting is coalesced by the time since the meter last painted: a change holds painting
+    // back until a frame (16 ms) has passed since that paint, then the next round of the event
+    // loop paints everything that changed meanwhile at once. A run whose renames are fast changes
+    // the meter many times a frame and paints once per frame; a run whose renames are slow paints
+    // at the first yield after every file.
+    void holdPaintingForFrame();
 
     float barWidthTwips_ = 0.0f;
     QBasicTimer frameTimer_;
-    QElapsedTimer sinceFrame_;
+    QElapsedTimer sincePaint_;
 };
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/selection_tracking.h"
@@ -54,6 +55,37 @@ public:
     }
 };
 
+// A main window on a slow file system: during a run, the first `slowReads` reads of an entry's
+// name take `delay` each. The run reads each selected entry's name just before its renames.
+class SlowMainWindow : public ui::MainWindow {
+public:
+    SlowMainWindow(ui::MainWindowServices services, int slowReads, std::chrono::milliseconds delay)
+        : ui::MainWindow(std::move(services)), slowReads_(slowReads), delay_(delay) {}
+
+    const std::string& fileName(std::int16_t index) const override {
+        if (!Drive1->isEnabled() && slowReads_ > 0) {
+            --slowReads_;
+            std::this_thread::sleep_for(delay_);
+        }
+        return ui::MainWindow::fileName(index);
+    }
+
+private:
+    mutable int slowReads_;
+    std::chrono::milliseconds delay_;
+};
+
+// The captions Lbl_ProcNum showed each time it was painted.
+struct PaintedCaptions : QObject {
+    QStringList painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted << static_cast<QLabel*>(watched)->text();
+        }
+        return false;
+    }
+};
+
 // Everything the window started through its services.
 struct Recorder {
     std::vector<ui::Message> messages;
@@ -88,6 +120,13 @@ private:
     std::unique_ptr<ui::MainWindow> window_;
 
     ui::MainWindow& makeWindow() {
+        window_ = std::make_unique<ui::MainWindow>(services());
+        window_->setYieldInterval(std::chrono::nanoseconds(0));
+        return *window_;
+    }
+
+    // The services of a window under test: fake volumes and recorders for every dialog.
+    ui::MainWindowServices services() {
         recorder_ = Recorder{};
         source_ = std::make_shared<FakeVolumeSource>();
         source_->entries = {{"/", 0},
@@ -108,9 +147,7 @@ private:
         };
         services.showAbout = [this](QWidget*) { ++recorder_.aboutWindows; };
         services.endProcess = [this] { ++recorder_.processEnds; };
-        window_ = std::make_unique<ui::MainWindow>(services);
-        window_->setYieldInterval(std::chrono::nanoseconds(0));
-        return *window_;
+        return services;
     }
 
     void showActive(ui::MainWindow& window) {
@@ -782,7 +819,7 @@ private Q_SLOTS:
         // Counts the pixels of the percentage's rectangle that pass `test`.
         // The meter paints at most once per frame: wait for a held-back paint before grabbing.
         const auto waitForPaint = [&] {
-            return QTest::qWaitFor([&] { return window.Picture1->updatesEnabled(); }, 1000);
+            return QTest::qWaitFor([&] { return !window.Picture1->paintPending(); }, 1000);
         };
         const auto countPixels = [&](const std::function<bool(const QColor&)>& test) {
             const QImage image = window.Picture1->grab().toImage();
@@ -861,13 +898,61 @@ private Q_SLOTS:
             window.setProgressCaption(std::to_string(step * 100 / 2925) + "%");
             QCoreApplication::processEvents();
         }
-        QVERIFY(QTest::qWaitFor([&] { return window.Picture1->updatesEnabled(); }, 1000));
+        QVERIFY(QTest::qWaitFor([&] { return !window.Picture1->paintPending(); }, 1000));
         QCoreApplication::processEvents();
         const qint64 frames = elapsed.elapsed() / 16 + 2;
         QVERIFY2(
             counter.paints >= 1 && counter.paints <= frames,
             qPrintable(QStringLiteral("%1 paints, at most %2").arg(counter.paints).arg(frames)));
         QCOMPARE(window.Picture1->Lbl_ProcNum->text(), QStringLiteral("100%"));
+    }
+
+    // On a slow file system every file's percentage is painted before the next file is renamed.
+    void meterPaintsAfterEveryFileOfASlowRun_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("renameMilliseconds");
+        QTest::newRow("4 files, 100 ms each") << 4 << 100;
+        QTest::newRow("10 files, 30 ms each") << 10 << 30;
+        QTest::newRow("20 files, 20 ms each") << 20 << 20;
+    }
+
+    void meterPaintsAfterEveryFileOfASlowRun() {
+        QFETCH(int, files);
+        QFETCH(int, renameMilliseconds);
+        testsupport::TempFolder folder;
+        SlowMainWindow window(services(), files, std::chrono::milliseconds(renameMilliseconds));
+        window.setYieldInterval(std::chrono::nanoseconds(0));
+        std::vector<std::string> names;
+        for (int file = 0; file < files; ++file) {
+            names.push_back("File" + std::to_string(file) + ".TXT");
+        }
+        showFolder(window, folder, names);
+        core::SetCheck1Value(window, window.state(), 1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A previous run's end on the meter.
+        window.setProgressCaption("100%");
+        QTRY_VERIFY(!window.Picture1->paintPending());
+
+        PaintedCaptions captions;
+        window.Lbl_ProcNum->installEventFilter(&captions);
+        window.Command1Click(0);
+
+        QStringList expected;
+        for (int done = 1; done <= files; ++done) {
+            expected << QStringLiteral("%1%").arg(done * 100 / files);
+        }
+        QStringList seen;  // each caption painted during the run, once
+        for (const QString& caption : captions.painted) {
+            if (seen.isEmpty() || seen.last() != caption) {
+                seen << caption;
+            }
+        }
+        if (!seen.isEmpty() && seen.first() == QStringLiteral("0%")) {
+            seen.removeFirst();  // the run's start
+        }
+        QCOMPARE(seen, expected);
+        QCOMPARE(folder.entries().front(), std::string("file0.txt"));
     }
 
     void yieldRunsTheEventLoopAtMostOnceAnInterval() {
