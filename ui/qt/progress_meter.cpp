@@ -1,5 +1,6 @@
 #include "ui/qt/progress_meter.h"
 
+#include <QCoreApplication>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -51,8 +52,15 @@ void ProgressMeter::holdPaintingForFrame() {
     if (frameTimer_.isActive()) {
         return;  // painting already waits; it will show this change too
     }
+    if (!isVisible()) {
+        return;  // nothing is painted before the window shows; then it paints as it stands
+    }
     const qint64 sincePaint = sincePaint_.isValid() ? sincePaint_.elapsed() : kFrameMilliseconds;
-    setUpdatesEnabled(false);
+    // Each part is held on its own: re-enabling the container would ask for a paint of it and
+    // then one of every part, which paints the percentage twice.
+    for (QWidget* part : {Progress1, static_cast<QWidget*>(Lbl_ProcNum), ProgBorder}) {
+        part->setUpdatesEnabled(false);
+    }
     // Zero when a frame has passed: the timer then fires in the next round of the event loop.
     frameTimer_.start(static_cast<int>(std::max<qint64>(0, kFrameMilliseconds - sincePaint)),
                       Qt::PreciseTimer, this);
@@ -64,10 +72,12 @@ void ProgressMeter::timerEvent(QTimerEvent* event) {
         return;
     }
     frameTimer_.stop();
-    setUpdatesEnabled(true);
+    for (QWidget* part : {Progress1, static_cast<QWidget*>(Lbl_ProcNum), ProgBorder}) {
+        part->setUpdatesEnabled(true);
+    }
     // Paint now rather than at the next round of the event loop: in a slow run that round comes
-    // only after the next file's rename.
-    repaint();
+    // only after the next file's rename. Enabling updates asked for the paint; it is made here.
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
     sincePaint_.start();
 }
 
