@@ -25,6 +25,12 @@ void ProgressMeter::attach(QWidget* bar, QLabel* caption, QWidget* border) {
     ProgBorder = border;
     // Presses on the meter's parts go to the container.
     Lbl_ProcNum->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Only whole pixels of the fill colour, as the platform's label draws under this raster
+    // mode: an anti-aliased edge, mixed with the background and then merged with the bar, would
+    // come out neither white nor the fill colour.
+    QFont font = Lbl_ProcNum->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    Lbl_ProcNum->setFont(font);
     barWidthTwips_ = static_cast<float>(twips::fromPixels(Progress1->width()));
 }
 

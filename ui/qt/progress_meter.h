@@ -19,7 +19,8 @@ public:
     explicit ProgressMeter(QWidget* parent = nullptr);
 
     // The bar, the percentage and the outline, built inside this container. The bar's width in
-    // twips starts as its built width.
+    // twips starts as its built width. The percentage is drawn without anti-aliasing, so every
+    // pixel of its text is the fill colour beside the bar and pure white under it.
     void attach(QWidget* bar, QLabel* caption, QWidget* border);
 
     // The bar's width in twips, as the progress arithmetic gives it (0 to ProgBorder's width).

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -854,6 +856,52 @@ private Q_SLOTS:
         window.setProgressBarWidth(975.0f);
         QCOMPARE(window.Progress1->width(), 65);
         QCOMPARE(window.progressBorderWidth(), 2925.0);
+    }
+
+    // The meter's pixels take only the colours its parts are drawn in: the background, the
+    // percentage in the fill colour, the bar (the fill colour OR the inverse of the background),
+    // the percentage under the bar (white) and the black outline. Nothing in between.
+    void meterPixelsTakeOnlyItsColours_data() {
+        QTest::addColumn<float>("barTwips");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("empty") << 0.0f << "0%";
+        QTest::newRow("a third") << 975.0f << "33%";
+        QTest::newRow("half, across the text") << 1462.5f << "50%";
+        QTest::newRow("two thirds") << 1950.0f << "66%";
+        QTest::newRow("full") << 2925.0f << "100%";
+    }
+
+    void meterPixelsTakeOnlyItsColours() {
+        QFETCH(float, barTwips);
+        QFETCH(QString, caption);
+        ui::MainWindow& window = makeWindow();
+        window.setProgressBarWidth(barTwips);
+        window.setProgressCaption(caption.toStdString());
+        QTRY_VERIFY(!window.Picture1->paintPending());
+        const QImage image = window.Picture1->grab().toImage();
+
+        const QColor background = window.Picture1->palette().color(QPalette::Window);
+        const QColor fill(0x12, 0x46, 0x85);
+        const QColor bar(fill.red() | (255 - background.red()),
+                         fill.green() | (255 - background.green()),
+                         fill.blue() | (255 - background.blue()));
+        const QList<QColor> allowed{background, fill, bar, QColor(Qt::white), QColor(Qt::black)};
+        QMap<QString, int> others;
+        int textPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (!allowed.contains(pixel)) {
+                    ++others[pixel.name()];
+                }
+                textPixels += pixel == fill || (pixel == QColor(Qt::white)) ? 1 : 0;
+            }
+        }
+        QVERIFY2(
+            others.isEmpty(),
+            qPrintable(
+                QStringLiteral("other colours: %1").arg(QStringList(others.keys()).join(u' '))));
+        QVERIFY(textPixels > 0);
     }
 
     void bannerIsGrey() {
