@@ -1,11 +1,14 @@
 #include "ui/qt/form_builder.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 #include "ui/qt/file_list.h"
 #include "ui/qt/fonts.h"
@@ -150,6 +153,18 @@ void FormLabel::setCaption(const QString& text) {
     if (autoSize_) {
         adjustSize();
     }
+}
+
+QSize FormLabel::sizeHint() const {
+    QSize size = QLabel::sizeHint();
+    if (buddy() != nullptr && forms::accessKey(text().toStdString()) != 0) {
+        const QFontMetrics metrics(font());
+        const QMargins margins = contentsMargins();
+        const int underlineBottom =
+            metrics.ascent() + metrics.underlinePos() + 2 * metrics.lineWidth();
+        size.setHeight(std::max(size.height(), margins.top() + underlineBottom + margins.bottom()));
+    }
+    return size;
 }
 
 Shape::Shape(const forms::Look& look, QWidget* parent) : QWidget(parent), look_(look) {

@@ -27,6 +27,11 @@ public:
     // Sets the caption; only schedules a repaint.
     void setCaption(const QString& text);
 
+    // The caption's size in the label's font. With an access key it reaches down to the bottom
+    // of the letter's underline, which lies below the font's descent in some fonts: an auto-size
+    // label that ended at the descent would cut the underline off.
+    QSize sizeHint() const override;
+
 private:
     bool autoSize_ = false;
 };

@@ -534,6 +534,57 @@ private Q_SLOTS:
         }
     }
 
+    // A label's access letter is drawn underlined: the label's pixels differ from those of the
+    // same caption without the marking only under that letter.
+    void accessLettersAreUnderlined_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("选择文件(&F)：") << "Label3" << text("选择文件(") << "F";
+        QTest::newRow("选择目录(&D)：") << "Label2" << text("选择目录(") << "D";
+    }
+
+    void accessLettersAreUnderlined() {
+        QFETCH(QString, label);
+        QFETCH(QString, before);
+        QFETCH(QString, letter);
+        ui::MainWindow& window = makeWindow();
+        showActive(window);
+        auto* shown = window.findChild<QLabel*>(label);
+        QVERIFY(shown != nullptr);
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setText(QString(shown->text()).remove(QLatin1Char('&')));
+        plain.setFont(shown->font());
+        plain.setPalette(shown->palette());
+        plain.setAlignment(shown->alignment());
+        plain.setFixedSize(shown->size());
+        const QImage marked = shown->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage unmarked = plain.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(marked.size(), unmarked.size());
+        QRect differs;
+        for (int y = 0; y < marked.height(); ++y) {
+            for (int x = 0; x < marked.width(); ++x) {
+                if (marked.pixel(x, y) != unmarked.pixel(x, y)) {
+                    differs |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY2(!differs.isEmpty(), "the access letter is not underlined");
+        const QFontMetrics metrics(shown->font());
+        const int letterLeft = shown->contentsRect().left() + metrics.horizontalAdvance(before);
+        const int letterRight = letterLeft + metrics.horizontalAdvance(letter);
+        QVERIFY2(differs.left() >= letterLeft - 1 && differs.right() <= letterRight + 1 &&
+                     differs.top() >= shown->contentsRect().top() + metrics.ascent() - 1,
+                 qPrintable(QStringLiteral("changed pixels %1,%2 to %3,%4; letter %5 to %6")
+                                .arg(differs.left())
+                                .arg(differs.top())
+                                .arg(differs.right())
+                                .arg(differs.bottom())
+                                .arg(letterLeft)
+                                .arg(letterRight)));
+    }
+
     // Selection tracking through real mouse events on File1 and the box.
     void selectionByMouse() {
         testsupport::TempFolder folder;
