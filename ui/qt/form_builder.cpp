@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -81,7 +82,7 @@ QWidget* makeStandard(const forms::Control& control, QWidget* container) {
             return label;
         }
         case forms::ControlKind::CommandButton: {
-            auto* button = new QPushButton(caption, container);
+            auto* button = new FormButton(caption, container);
             button->setAutoDefault(control.defaultButton);
             button->setDefault(control.defaultButton);
             return button;
@@ -165,6 +166,20 @@ QSize FormLabel::sizeHint() const {
         size.setHeight(std::max(size.height(), margins.top() + underlineBottom + margins.bottom()));
     }
     return size;
+}
+
+void FormButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !autoDefault() &&
+        !isDefault()) {
+        // One press per key press: a held key does not press the button again and again.
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 Shape::Shape(const forms::Look& look, QWidget* parent) : QWidget(parent), look_(look) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstddef>
@@ -34,6 +35,19 @@ public:
 
 private:
     bool autoSize_ = false;
+};
+
+// A command button of the tables. Space presses it while it has the focus, as every button; so
+// do Return and Enter, as a desktop user expects of the focused button. A default button (the
+// about window's) is also pressed by Enter wherever the focus is, which QPushButton does.
+class FormButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A shape of the tables: a rectangle, filled with its background colour and outlined with its

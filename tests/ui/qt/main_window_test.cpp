@@ -585,6 +585,52 @@ private Q_SLOTS:
                                 .arg(letterRight)));
     }
 
+    // Enter and Space press the button that has the focus, as on any desktop.
+    void keysPressTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Return on Command2") << "Command2" << int(Qt::Key_Return) << "network";
+        QTest::newRow("keypad Enter on Command2") << "Command2" << int(Qt::Key_Enter) << "network";
+        QTest::newRow("Space on Command2") << "Command2" << int(Qt::Key_Space) << "network";
+        QTest::newRow("Return on Command3") << "Command3" << int(Qt::Key_Return) << "about";
+        QTest::newRow("Space on Command3") << "Command3" << int(Qt::Key_Space) << "about";
+        QTest::newRow("Return on Command1(2)") << "Command1(2)" << int(Qt::Key_Return) << "exit";
+        QTest::newRow("Return on Command1(0)") << "Command1(0)" << int(Qt::Key_Return) << "lower";
+        QTest::newRow("Space on Command1(1)") << "Command1(1)" << int(Qt::Key_Space) << "upper";
+        // No default button: Enter elsewhere presses none.
+        QTest::newRow("Return on File1") << "File1" << int(Qt::Key_Return) << "";
+        QTest::newRow("Return on Check1") << "Check1" << int(Qt::Key_Return) << "";
+        QTest::newRow("Return on Picture1") << "Picture1" << int(Qt::Key_Return) << "";
+    }
+
+    void keysPressTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, effect);
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"Mixed.Txt"});
+        window.File1->setSelected(0, true);
+        core::File1MouseUp(window, window.state());
+        QVERIFY(window.Command1[0]->isEnabled());
+        showActive(window);
+        auto* focused = window.findChild<QWidget*>(button);
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+
+        QTest::keyClick(focused, static_cast<Qt::Key>(key));
+
+        QTRY_COMPARE(recorder_.networkDialogs, effect == QStringLiteral("network") ? 1 : 0);
+        QTRY_COMPARE(recorder_.aboutWindows, effect == QStringLiteral("about") ? 1 : 0);
+        QTRY_COMPARE(recorder_.processEnds, effect == QStringLiteral("exit") ? 1 : 0);
+        const std::vector<std::string> expected =
+            effect == QStringLiteral("lower")   ? std::vector<std::string>{"mixed.txt"}
+            : effect == QStringLiteral("upper") ? std::vector<std::string>{"MIXED.TXT"}
+                                                : std::vector<std::string>{"Mixed.Txt"};
+        QTRY_COMPARE(folder.entries(), expected);
+    }
+
     // Selection tracking through real mouse events on File1 and the box.
     void selectionByMouse() {
         testsupport::TempFolder folder;
