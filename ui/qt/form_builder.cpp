@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -30,6 +31,52 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
     widget->setPalette(palette);
 }
 
+// Keeps a window centred on its screen, its frame included, until the window manager's frame is
+// known: the frame's margins exist only once the window manager has framed the shown window, so
+// the window is centred first as if it had none and once more when it has one. It is removed
+// after that, so a window the user moved stays where it was put.
+class ScreenCentring : public QObject {
+public:
+    explicit ScreenCentring(QWidget& window) : QObject(&window), window_(window) {
+        window_.installEventFilter(this);
+        centre(QMargins());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show)) {
+            const QRect frame = window_.frameGeometry();
+            const QRect client = window_.geometry();
+            if (frame != client) {
+                window_.removeEventFilter(this);
+                centre(QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                frame.right() - client.right(), frame.bottom() - client.bottom()));
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    void centre(const QMargins& frame) {
+        const QScreen* screen = window_.screen();
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen != nullptr) {
+            const QPoint corner =
+                centredFramePosition(screen->availableGeometry(), window_.size(), frame);
+            if (corner != window_.pos()) {
+                window_.move(corner);
+            }
+        }
+    }
+
+    QWidget& window_;
+};
+
 void applyWindowSettings(QWidget& window, const forms::Window& form) {
     window.setObjectName(fromUtf8(form.name));
     window.setWindowTitle(fromUtf8(form.caption));
@@ -42,6 +89,9 @@ void applyWindowSettings(QWidget& window, const forms::Window& form) {
     if (form.border == forms::Border::FixedSingle) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
         window.setWindowIcon(programIcon());
+    } else {
+        // A window without an icon of its own would show its owner's.
+        window.setWindowIcon(QIcon());
     }
     window.setWindowFlags(flags);
     window.setWindowModality(form.modal ? Qt::ApplicationModal : Qt::NonModal);
@@ -53,10 +103,7 @@ void applyWindowSettings(QWidget& window, const forms::Window& form) {
     window.setAutoFillBackground(true);
     switch (form.placement) {
         case forms::Placement::CentreScreen:
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect available = screen->availableGeometry();
-                window.move(available.center() - QPoint(window.width() / 2, window.height() / 2));
-            }
+            new ScreenCentring(window);
             break;
         case forms::Placement::CentreOwner:
             // A dialog centres itself over its owner when it is shown.
@@ -205,6 +252,12 @@ void Shape::paintEvent(QPaintEvent* /*event*/) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+QPoint centredFramePosition(const QRect& available, const QSize& client, const QMargins& frame) {
+    const QSize whole = client.grownBy(frame);
+    return available.topLeft() + QPoint((available.width() - whole.width()) / 2,
+                                        (available.height() - whole.height()) / 2);
 }
 
 FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeControl& make) {

@@ -95,6 +95,11 @@ private:
     std::vector<QWidget*> widgets_;
 };
 
+// Where a window's frame goes so that the whole window, frame included, is centred on
+// `available`: the top-left corner of the frame around a client area of `client` with the
+// window manager's `frame` margins. Qt places a top-level window by its frame's corner.
+QPoint centredFramePosition(const QRect& available, const QSize& client, const QMargins& frame);
+
 // Builds `form` on `window`: the window's caption, border, client size, font, background,
 // modality and placement, then every control by its kind with its geometry, caption, look,
 // stacking, tab order, access keys and default button. Each widget's objectName is the control's
