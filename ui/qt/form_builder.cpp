@@ -11,6 +11,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "ui/qt/file_list.h"
 #include "ui/qt/fonts.h"
@@ -184,6 +186,67 @@ void applyLook(QWidget* widget, const forms::Control& control, const QPalette& w
     }
 }
 
+// The substitute fonts are wider than the one the tables were drawn for, so an auto-size label
+// can grow into the next label to its right (the banner's title into the version label). Such a
+// label's font is made smaller, half a point at a time, until its text ends before that label;
+// labels that show the same caption in the same font (the title and its coloured rim) all take
+// the smallest size any of them needs, so they still lie one over the other.
+void fitLabelsBeforeTheirNeighbours(const std::vector<QWidget*>& widgets) {
+    std::vector<FormLabel*> labels;
+    for (QWidget* widget : widgets) {
+        if (auto* label = qobject_cast<FormLabel*>(widget)) {
+            labels.push_back(label);
+        }
+    }
+    const auto roomOf = [&labels](const FormLabel* label) {
+        int room = std::numeric_limits<int>::max();
+        for (const FormLabel* other : labels) {
+            const bool sameRow = other->y() < label->y() + label->height() &&
+                                 label->y() < other->y() + other->height();
+            if (other != label && other->parentWidget() == label->parentWidget() && sameRow &&
+                other->x() > label->x() && other->text() != label->text()) {
+                room = std::min(room, other->x() - label->x() - 1);
+            }
+        }
+        return room;
+    };
+    constexpr double kSmallestPoints = 6.0;
+    std::vector<std::pair<FormLabel*, double>> fitted;
+    for (FormLabel* label : labels) {
+        if (!label->autoSize()) {
+            continue;
+        }
+        const int room = roomOf(label);
+        QFont font = label->font();
+        const auto ends = [&] {
+            label->setFont(font);
+            return label->contentsMargins().left() + label->textExtent().right() + 1;
+        };
+        double points = font.pointSizeF();
+        while (ends() > room && points > kSmallestPoints) {
+            points -= 0.5;
+            font.setPointSizeF(points);
+        }
+        fitted.emplace_back(label, points);
+    }
+    for (auto& [label, points] : fitted) {
+        for (const auto& [other, otherPoints] : fitted) {
+            if (other->text() == label->text() &&
+                other->font().family() == label->font().family()) {
+                points = std::min(points, otherPoints);
+            }
+        }
+    }
+    for (const auto& [label, points] : fitted) {
+        if (label->font().pointSizeF() != points) {
+            QFont font = label->font();
+            font.setPointSizeF(points);
+            label->setFont(font);
+        }
+        label->adjustSize();
+    }
+}
+
 }  // namespace
 
 void FormLabel::setAutoSize(bool autoSize) {
@@ -203,11 +266,29 @@ void FormLabel::setCaption(const QString& text) {
     }
 }
 
+QString FormLabel::shownText() const {
+    return buddy() != nullptr
+               ? QString::fromStdString(forms::displayedCaption(text().toStdString()))
+               : text();
+}
+
+QRect FormLabel::textExtent() const {
+    const QFontMetrics metrics(font());
+    const QString shown = shownText();
+    // Where the glyphs may paint from the text's origin, italic overhang included, and the full
+    // line height below its top.
+    const QRect glyphs = metrics.boundingRect(shown).translated(0, metrics.ascent());
+    return glyphs.united(QRect(0, 0, metrics.horizontalAdvance(shown), metrics.height()));
+}
+
 QSize FormLabel::sizeHint() const {
     QSize size = QLabel::sizeHint();
+    const QMargins margins = contentsMargins();
+    const QRect extent = textExtent();
+    size = size.expandedTo(QSize(margins.left() + extent.right() + 1 + margins.right(),
+                                 margins.top() + extent.bottom() + 1 + margins.bottom()));
     if (buddy() != nullptr && forms::accessKey(text().toStdString()) != 0) {
         const QFontMetrics metrics(font());
-        const QMargins margins = contentsMargins();
         const int underlineBottom =
             metrics.ascent() + metrics.underlinePos() + 2 * metrics.lineWidth();
         size.setHeight(std::max(size.height(), margins.top() + underlineBottom + margins.bottom()));
@@ -318,6 +399,8 @@ FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeCont
             }
         }
     }
+
+    fitLabelsBeforeTheirNeighbours(widgets);
 
     if (!order.empty()) {
         widgetOf(order.front())->setFocus(Qt::OtherFocusReason);

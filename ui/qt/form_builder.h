@@ -28,9 +28,15 @@ public:
     // Sets the caption; only schedules a repaint.
     void setCaption(const QString& text);
 
-    // The caption's size in the label's font. With an access key it reaches down to the bottom
-    // of the letter's underline, which lies below the font's descent in some fonts: an auto-size
-    // label that ended at the descent would cut the underline off.
+    // The caption as shown: without the access key's marking when the label hands its key on.
+    QString shownText() const;
+    // Where the shown caption may paint, from the top-left of the text: the line, and the glyphs'
+    // own extent (an italic's overhang, bearings) where they reach beyond it.
+    QRect textExtent() const;
+
+    // The caption's size in the label's font, everything it paints included. With an access key
+    // it reaches down to the bottom of the letter's underline, which lies below the font's
+    // descent in some fonts: an auto-size label that ended at the descent would cut it off.
     QSize sizeHint() const override;
 
 private:
