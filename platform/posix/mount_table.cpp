@@ -1,5 +1,7 @@
 #include "platform/posix/mount_table.h"
 
+#include "platform/posix/volume_labels.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -136,7 +138,8 @@ std::vector<std::string> listShareFolders(const std::string& folderPath) {
 }
 
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
-                                    FolderNameLister listShares) {
+                                    FolderNameLister listShares,
+                                    const std::map<std::string, std::string>& deviceLabels) {
     std::map<std::string, Drive> byMountPoint;  // the last mount on a mount point wins
     for (const MountEntry& mount : mounts) {
         if (isGvfsMount(mount) && listShares != nullptr) {
@@ -146,7 +149,7 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
                     sharePath += '/';
                 }
                 sharePath += share;
-                byMountPoint[sharePath] = Drive{sharePath, mount.fsType, {}};
+                byMountPoint[sharePath] = Drive{sharePath, mount.fsType, gvfsShareAddress(share)};
             }
             continue;
         }
@@ -154,7 +157,8 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
             byMountPoint.erase(mount.mountPoint);
             continue;
         }
-        byMountPoint[mount.mountPoint] = Drive{mount.mountPoint, mount.fsType, {}};
+        byMountPoint[mount.mountPoint] =
+            Drive{mount.mountPoint, mount.fsType, driveLabel(mount, deviceLabels)};
     }
     std::vector<Drive> drives;
     drives.reserve(byMountPoint.size());
@@ -171,7 +175,7 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
 }
 
 std::vector<Drive> drivesFromMountInfo(std::string_view mountInfoText) {
-    return drivesFromMounts(parseMountInfo(mountInfoText));
+    return drivesFromMounts(parseMountInfo(mountInfoText), &listShareFolders, labelsByDevice());
 }
 
 }  // namespace platform::posix

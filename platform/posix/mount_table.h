@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,13 @@ std::vector<std::string> listShareFolders(const std::string& folderPath);
 // is the one visible there) plus one drive per share folder under the GVfs mount, sorted by mount
 // point bytes. Mount points that exist and are not folders (files bind-mounted by containers) are
 // left out; a mount point that cannot be examined at all (a dead server) stays listed.
+// Each drive is labelled as platform/posix/volume_labels.h says, from `deviceLabels` (device node
+// -> volume label) and the mount table itself.
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
-                                    FolderNameLister listShares = &listShareFolders);
+                                    FolderNameLister listShares = &listShareFolders,
+                                    const std::map<std::string, std::string>& deviceLabels = {});
 
-// The drives of a mount table's text.
+// The drives of a mount table's text, labelled with the volume labels udev publishes.
 std::vector<Drive> drivesFromMountInfo(std::string_view mountInfoText);
 
 }  // namespace platform::posix
