@@ -275,10 +275,23 @@ QString FormLabel::shownText() const {
 QRect FormLabel::textExtent() const {
     const QFontMetrics metrics(font());
     const QString shown = shownText();
-    // Where the glyphs may paint from the text's origin, italic overhang included, and the full
-    // line height below its top.
-    const QRect glyphs = metrics.boundingRect(shown).translated(0, metrics.ascent());
-    return glyphs.united(QRect(0, 0, metrics.horizontalAdvance(shown), metrics.height()));
+    QRect extent(0, 0, metrics.horizontalAdvance(shown), metrics.height());
+    if (shown.isEmpty()) {
+        return extent;
+    }
+    if (font().italic()) {
+        // A slanted line reaches beyond its advance by the overhang the font gives it as a whole.
+        return extent.united(metrics.boundingRect(shown).translated(0, metrics.ascent()));
+    }
+    // Upright text reaches beyond the line only by the bearings of its first and last characters:
+    // measuring those two alone spares loading every glyph's outline at start-up.
+    const qsizetype firstLength = shown.at(0).isHighSurrogate() && shown.size() >= 2 ? 2 : 1;
+    const qsizetype lastStart =
+        shown.size() >= 2 && shown.back().isLowSurrogate() ? shown.size() - 2 : shown.size() - 1;
+    extent |= metrics.boundingRect(shown.left(firstLength)).translated(0, metrics.ascent());
+    extent |= metrics.boundingRect(shown.mid(lastStart))
+                  .translated(metrics.horizontalAdvance(shown.left(lastStart)), metrics.ascent());
+    return extent;
 }
 
 QSize FormLabel::sizeHint() const {
