@@ -50,11 +50,12 @@ void FileList::reread() {
 
 void FileList::load(std::int16_t keepCurrent) {
     std::error_code error;
-    names_ = platform::listFolderFiles(path_, error);
-    // The count is 16-bit: beyond 32,767 only the first entries in sort order are listed.
-    if (names_.size() > static_cast<std::size_t>(kMaxEntries)) {
-        names_.resize(static_cast<std::size_t>(kMaxEntries));
-    }
+    // The count is 16-bit: beyond 32,767 only the first entries in sort order are listed, and the
+    // number left out is kept so that the user can be told.
+    platform::LimitedFileListing listing =
+        platform::listFolderFilesUpTo(path_, static_cast<std::size_t>(kMaxEntries), error);
+    unlisted_ = listing.unlisted();
+    names_ = std::move(listing.names);
     selected_.assign(names_.size(), 0);
     const int n = count();
     current_ = n == 0 ? std::int16_t{-1} : clampIndex(std::max<int>(keepCurrent, 0), n);

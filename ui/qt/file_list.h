@@ -47,6 +47,8 @@ public:
     void reread();
 
     std::int16_t count() const { return static_cast<std::int16_t>(names_.size()); }
+    // How many files of the folder the last listing left out, beyond kMaxEntries.
+    std::size_t unlistedCount() const { return unlisted_; }
     // Entry `index`'s raw name; an index out of range gives an empty name.
     const std::string& name(std::int16_t index) const;
     // The text shown for entry `index`.
@@ -98,6 +100,7 @@ private:
 
     std::string path_;
     std::vector<std::string> names_;
+    std::size_t unlisted_ = 0;
     std::vector<std::uint8_t> selected_;
     std::int16_t current_ = -1;
     std::int16_t anchor_ = -1;

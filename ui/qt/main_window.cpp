@@ -145,12 +145,14 @@ void MainWindow::connectHandlers() {
             [this](Qt::MouseButton) { core::File1MouseUp(*this, state_); });
     connect(Dir1, &FolderList::pathChanged, this, &MainWindow::onFolderChanged);
     connect(Drive1, &DriveList::driveChanged, this, &MainWindow::onDriveChanged);
-    // The session manager's shutdown or logout is a close request too.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    // The session's end (shutdown or logout) does not wait for a run: the run stops after the
+    // file in hand, and the program ends. Without a run the session closes the window as usual.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
         if (!closeAllowed()) {
-            manager.cancel();
+            requestEnd();
         }
     });
+    connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] { endRequested_ = true; });
 }
 
 // The load handler, before the window is first shown.
@@ -184,10 +186,15 @@ void MainWindow::Command1Click(int index) {
     }
     const core::CaseDirection direction =
         index == 0 ? core::CaseDirection::Lower : core::CaseDirection::Upper;
-    const core::RunReport report = core::ConversionRun(*this, state_, direction);
-    if (!report.succeeded()) {
+    const core::RunReport report = core::ConversionRun(*this, state_, direction, runEnvironment());
+    if (endRequested_) {
+        close();
+        services_.endProcess();
+        return;
+    }
+    if (!report.nothingToTell()) {
         services_.messageBox(
-            this, Message{applicationTitle(), runReportText(report), QMessageBox::Warning});
+            this, Message{applicationTitle(), ui::runReportText(report), QMessageBox::Warning});
     }
 }
 
@@ -207,6 +214,7 @@ void MainWindow::onDriveChanged() {
 
 void MainWindow::onFolderChanged() {
     File1->setPath(Dir1->path());
+    announceUnlistedFiles();
     core::Check1Click(*this, state_);
 }
 

@@ -47,8 +47,8 @@ private Q_SLOTS:
             QStringLiteral("报告.DOCX → 报告.docx：无法改为目标名称，也无法恢复原名，文件现名为"
                            "“~报告.docx”（%1）")
                 .arg(systemText(EROFS)));
-        row("missing after the re-read", "A.txt", "a.txt", core::FailedStep::MissingAfterReread, 0,
-            QStringLiteral("A.txt → a.txt：改名后在文件列表中找不到目标名称"));
+        row("missing after the renames", "A.txt", "a.txt", core::FailedStep::MissingAfterRename, 0,
+            QStringLiteral("A.txt → a.txt：改名后在文件夹中找不到目标名称"));
     }
 
     void oneLinePerStep() {

@@ -1,0 +1,108 @@
+#include "core/run_report.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/folder_listing.h"
+
+namespace core {
+namespace {
+
+std::string shown(const std::string& rawName) {
+    return platform::displayName(rawName);
+}
+
+std::string stepPhrase(const RenameFailure& failure) {
+    switch (failure.step) {
+        case FailedStep::FirstRename:
+            return "无法改为临时名称，文件名未变";
+        case FailedStep::SecondRename:
+            return "无法改为目标名称，已恢复原名";
+        case FailedStep::PutBack:
+            return "无法改为目标名称，也无法恢复原名，文件现名为“" +
+                   shown("~" + failure.targetName) + "”";
+        case FailedStep::MissingAfterRename:
+            return "改名后在文件夹中找不到目标名称";
+        case FailedStep::Unconfirmed:
+            return "已改名，但之后无法读取文件夹，结果未能确认";
+    }
+    return "原因不明";
+}
+
+std::string listSize() {
+    return std::to_string(kMaxFileEntries);
+}
+
+void appendLine(std::string& text, const std::string& line) {
+    if (!text.empty()) {
+        text += '\n';
+    }
+    text += line;
+}
+
+}  // namespace
+
+std::string failureReason(const RenameFailure& failure) {
+    std::string reason = stepPhrase(failure);
+    if (failure.reason) {
+        reason += "（" + failure.reason.message() + "）";
+    }
+    return reason;
+}
+
+std::string runReportText(const RunReport& report) {
+    std::string text;
+    // The files that were not renamed first, then those renamed but not confirmed: the second
+    // kind is not a failure to rename, and the heading says so.
+    std::vector<const RenameFailure*> notRenamed;
+    std::vector<const RenameFailure*> unconfirmed;
+    for (const RenameFailure& failure : report.failures) {
+        (failure.step == FailedStep::Unconfirmed ? unconfirmed : notRenamed).push_back(&failure);
+    }
+    std::size_t named = 0;
+    const auto appendGroup = [&](const std::vector<const RenameFailure*>& group,
+                                 const std::string& heading, const std::string& restLine) {
+        if (group.empty()) {
+            return;
+        }
+        appendLine(text, heading);
+        std::size_t listed = 0;
+        for (const RenameFailure* failure : group) {
+            if (named == kReportedFailures) {
+                break;
+            }
+            appendLine(text, shown(failure->name) + " → " + shown(failure->targetName) + "：" +
+                                 failureReason(*failure));
+            ++named;
+            ++listed;
+        }
+        if (group.size() > listed) {
+            appendLine(text, "……另有 " + std::to_string(group.size() - listed) + restLine);
+        }
+    };
+    appendGroup(notRenamed, "有 " + std::to_string(notRenamed.size()) + " 个文件未能改名：",
+                " 个文件未能改名，未逐一列出。");
+    appendGroup(unconfirmed,
+                "有 " + std::to_string(unconfirmed.size()) +
+                    " 个文件的改名已完成，但之后无法读取文件夹，结果未能确认：",
+                " 个文件的结果未能确认，未逐一列出。");
+    if (report.unlistedFiles > 0) {
+        appendLine(text, "此文件夹中的文件多于列表最多能显示的 " + listSize() + " 个：另有 " +
+                             std::to_string(report.unlistedFiles) + " 个文件未列出，未被转换。");
+    }
+    if (report.stopped) {
+        appendLine(text, "转换在程序退出前中止：有 " + std::to_string(report.notReached) +
+                             " 个选中的文件未处理，仍保持原名。");
+    }
+    return text;
+}
+
+std::string unlistedFilesNotice(std::size_t unlisted) {
+    if (unlisted == 0) {
+        return {};
+    }
+    return "此文件夹中的文件多于列表最多能显示的 " + listSize() + " 个：另有 " +
+           std::to_string(unlisted) + " 个文件未列出，转换时不会处理它们。";
+}
+
+}  // namespace core
