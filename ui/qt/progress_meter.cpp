@@ -1,6 +1,5 @@
 #include "ui/qt/progress_meter.h"
 
-#include <QCoreApplication>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -77,13 +76,24 @@ void ProgressMeter::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
         return;
     }
+    paintHeldChanges();
+}
+
+void ProgressMeter::paintIfDue() {
+    if (frameTimer_.isActive() &&
+        (!sincePaint_.isValid() || sincePaint_.elapsed() >= kFrameMilliseconds)) {
+        paintHeldChanges();
+    }
+}
+
+void ProgressMeter::paintHeldChanges() {
     frameTimer_.stop();
     for (QWidget* part : {Progress1, static_cast<QWidget*>(Lbl_ProcNum), ProgBorder}) {
         part->setUpdatesEnabled(true);
     }
     // Paint now rather than at the next round of the event loop: in a slow run that round comes
-    // only after the next file's rename. Enabling updates asked for the paint; it is made here.
-    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    // only after the next file's rename.
+    repaint();
     sincePaint_.start();
 }
 

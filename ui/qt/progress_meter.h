@@ -36,6 +36,11 @@ public:
     // Whether a change waits to be painted.
     bool paintPending() const { return frameTimer_.isActive(); }
 
+    // Paints the changes that wait, if a frame has passed since the last paint. A run's yield
+    // calls this before each round of the event loop, so that the paint does not depend on when
+    // the frame timer is dispatched.
+    void paintIfDue();
+
     QWidget* Progress1 = nullptr;
     QLabel* Lbl_ProcNum = nullptr;
     QWidget* ProgBorder = nullptr;
@@ -50,6 +55,7 @@ private:
     // the meter many times a frame and paints once per frame; a run whose renames are slow paints
     // at the first yield after every file.
     void holdPaintingForFrame();
+    void paintHeldChanges();
 
     float barWidthTwips_ = 0.0f;
     QBasicTimer frameTimer_;

@@ -57,23 +57,21 @@ public:
     }
 };
 
-// A main window on a slow file system: during a run, the first `slowReads` reads of an entry's
-// name take `delay` each. The run reads each selected entry's name just before its renames.
+// A main window on a slow file system: during a run, every file's renames take `delay`. The run
+// moves the meter right after a file's renames, so the wait is made there, before the meter moves.
 class SlowMainWindow : public ui::MainWindow {
 public:
-    SlowMainWindow(ui::MainWindowServices services, int slowReads, std::chrono::milliseconds delay)
-        : ui::MainWindow(std::move(services)), slowReads_(slowReads), delay_(delay) {}
+    SlowMainWindow(ui::MainWindowServices services, std::chrono::milliseconds delay)
+        : ui::MainWindow(std::move(services)), delay_(delay) {}
 
-    const std::string& fileName(std::int16_t index) const override {
-        if (!Drive1->isEnabled() && slowReads_ > 0) {
-            --slowReads_;
+    void setProgressBarWidth(float widthTwips) override {
+        if (!Drive1->isEnabled() && state().DoneFiles > 0) {
             std::this_thread::sleep_for(delay_);
         }
-        return ui::MainWindow::fileName(index);
+        ui::MainWindow::setProgressBarWidth(widthTwips);
     }
 
 private:
-    mutable int slowReads_;
     std::chrono::milliseconds delay_;
 };
 
@@ -1065,7 +1063,7 @@ private Q_SLOTS:
         QFETCH(int, files);
         QFETCH(int, renameMilliseconds);
         testsupport::TempFolder folder;
-        SlowMainWindow window(services(), files, std::chrono::milliseconds(renameMilliseconds));
+        SlowMainWindow window(services(), std::chrono::milliseconds(renameMilliseconds));
         window.setYieldInterval(std::chrono::nanoseconds(0));
         std::vector<std::string> names;
         for (int file = 0; file < files; ++file) {
