@@ -306,12 +306,47 @@ void FileList::moveCurrent(std::int16_t to, Qt::KeyboardModifiers mods) {
 }
 
 void FileList::keyPressEvent(QKeyEvent* event) {
+    if (!isSelectionKey(event)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (dragging_) {
+        // The left button is down and its drag owns the selection until the release, which
+        // announces it; a key would pull the range from under the drag.
+        return;
+    }
+    const std::vector<std::uint8_t> before = selected_;
+    applySelectionKey(event);
+    if (selected_ != before) {
+        Q_EMIT selectionChangedByKeys();
+    }
+}
+
+bool FileList::isSelectionKey(const QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        return true;
+    }
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FileList::applySelectionKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const int n = count();
     if (event->matches(QKeySequence::SelectAll)) {
         std::fill(selected_.begin(), selected_.end(), std::uint8_t{1});
         viewport()->update();
-        event->accept();
         return;
     }
     const int cur = current_ < 0 ? -1 : current_;
@@ -347,16 +382,13 @@ void FileList::keyPressEvent(QKeyEvent* event) {
                     moveCurrent(current_, mods);
                 }
             }
-            event->accept();
             return;
         default:
-            QAbstractScrollArea::keyPressEvent(event);
             return;
     }
     if (n > 0) {
         moveCurrent(clampIndex(target, n), mods);
     }
-    event->accept();
 }
 
 void FileList::focusInEvent(QFocusEvent* event) {

@@ -22,9 +22,11 @@
 // from the anchor, with Ctrl they only move the focus (Ctrl+Space then toggles the current row).
 // Ctrl+A selects every entry. Other mouse buttons than the left one do not change the selection.
 //
-// The only notification is mouseReleased, for any button released after a press on the list,
-// raised after the selection change of that press and drag has been applied. Selection changes
-// are deliberately not announced.
+// Two notifications: mouseReleased, for any button released after a press on the list, raised
+// after the selection change of that press and drag has been applied; and selectionChangedByKeys,
+// raised after a key has changed the selection. Changes made by the program (setSelected, setPath,
+// reread) and the steps of a mouse drag are not announced. While the left button is held down for
+// a drag, the selection keys do nothing: the drag owns the selection until its release.
 //
 // At construction the list shows the files of the process's current folder, none selected.
 class FileList : public QAbstractScrollArea {
@@ -72,6 +74,9 @@ Q_SIGNALS:
     // A mouse button was released over the list, after the selection change of its press and
     // drag has been applied.
     void mouseReleased(Qt::MouseButton button);
+    // A key (Ctrl+A, an arrow, Home, End, Page Up or Down, Space, each with or without Shift or
+    // Ctrl) changed the selection; raised after the change, and only when the selection differs.
+    void selectionChangedByKeys();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,6 +101,8 @@ private:
     // Selection = base_ with the rows from anchor_ to `to` set to rangeValue_.
     void applyRange(std::int16_t to);
     void moveCurrent(std::int16_t to, Qt::KeyboardModifiers modifiers);
+    static bool isSelectionKey(const QKeyEvent* event);
+    void applySelectionKey(QKeyEvent* event);
     std::int16_t rowForDrag(const QPoint& viewportPos) const;
 
     std::string path_;

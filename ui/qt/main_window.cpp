@@ -143,6 +143,9 @@ void MainWindow::connectHandlers() {
     connect(Check1, &QCheckBox::clicked, this, &MainWindow::onCheck1Click);
     connect(File1, &FileList::mouseReleased, this,
             [this](Qt::MouseButton) { core::File1MouseUp(*this, state_); });
+    // The list announces only the changes a key made, never those of the program.
+    connect(File1, &FileList::selectionChangedByKeys, this,
+            [this] { core::File1KeyboardSelection(*this, state_); });
     connect(Dir1, &FolderList::pathChanged, this, &MainWindow::onFolderChanged);
     connect(Drive1, &DriveList::driveChanged, this, &MainWindow::onDriveChanged);
     // The session's end (shutdown or logout) does not wait for a run: the run stops after the
