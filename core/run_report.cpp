@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/error_reason.h"
 #include "platform/folder_listing.h"
 
 namespace core {
@@ -45,7 +46,7 @@ void appendLine(std::string& text, const std::string& line) {
 std::string failureReason(const RenameFailure& failure) {
     std::string reason = stepPhrase(failure);
     if (failure.reason) {
-        reason += "（" + failure.reason.message() + "）";
+        reason += "（" + platform::errorReason(failure.reason) + "）";
     }
     return reason;
 }

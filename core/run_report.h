@@ -12,8 +12,8 @@ namespace core {
 // At most this many files are named one by one in the report; a last line counts the rest.
 inline constexpr std::size_t kReportedFailures = 20;
 
-// The short phrase for what went wrong with one file, followed by the system's own text for the
-// error when there is one.
+// The short phrase for what went wrong with one file, followed by the Chinese reason of the error
+// when there is one (platform::errorReason).
 std::string failureReason(const RenameFailure& failure);
 
 // The text of the box shown after a run that has something to tell (RunReport::nothingToTell()

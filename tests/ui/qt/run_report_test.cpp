@@ -1,5 +1,7 @@
 #include "ui/qt/run_report.h"
 
+#include "platform/error_reason.h"
+
 #include <QTest>
 
 #include <cerrno>
@@ -15,7 +17,9 @@ core::RenameFailure failure(std::string name, std::string target, core::FailedSt
 }
 
 QString systemText(int error) {
-    return QString::fromStdString(std::error_code(error, std::generic_category()).message());
+    // The Chinese reason of the error; platform's own tests hold its phrases.
+    return QString::fromStdString(
+        platform::errorReason(std::error_code(error, std::generic_category())));
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The Windows program: the main window and its message loop.
+#include <windows.h>
+
+#include "ui/win32/common_controls.h"
+#include "ui/win32/main_window.h"
+#include "ui/win32/message_loop.h"
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
+                    int showCommand) {
+    ui::win32::initialiseCommonControls();
+    ui::win32::MainWindow window;
+    window.create();
+    window.show(showCommand);
+    return ui::win32::runMessageLoop();
+}
