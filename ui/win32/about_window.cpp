@@ -14,19 +14,6 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr int kButtonOkId = IDOK;
 constexpr int kFrameId = 200;
 
-SIZE windowSizeFor(int clientWidth, int clientHeight, int dpi) {
-    RECT bounds{0, 0, clientWidth, clientHeight};
-    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    if (adjustForDpi != nullptr) {
-        adjustForDpi(&bounds, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi));
-    } else {
-        AdjustWindowRectEx(&bounds, kStyle, FALSE, kExStyle);
-    }
-    return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
-}
-
 }  // namespace
 
 void AboutWindow::showModal(HWND owner, const std::function<void()>& openWebsite,
@@ -84,8 +71,8 @@ void AboutWindow::build() {
     registerTopLevelClass(kClassName);
     const forms::Window& form = forms::aboutForm();
     const int dpi = fonts_.dpi();
-    const SIZE size =
-        windowSizeFor(pixels(form.clientWidth, dpi), pixels(form.clientHeight, dpi), dpi);
+    const SIZE size = windowSizeFor(pixels(form.clientWidth, dpi), pixels(form.clientHeight, dpi),
+                                    kStyle, kExStyle, dpi);
     // Centred over the owner.
     RECT ownerBounds{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (owner_ != nullptr) {

@@ -71,4 +71,17 @@ HFONT FontSet::font(const forms::Font& font, bool underline, bool crisp) {
     return made;
 }
 
+SIZE windowSizeFor(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi) {
+    RECT bounds{0, 0, clientWidth, clientHeight};
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (adjustForDpi != nullptr) {
+        adjustForDpi(&bounds, style, FALSE, exStyle, static_cast<UINT>(dpi));
+    } else {
+        AdjustWindowRectEx(&bounds, style, FALSE, exStyle);
+    }
+    return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
 }  // namespace ui::win32

@@ -22,6 +22,10 @@ int pixels(double twips, int dpi);
 RECT controlRect(const forms::Control& control, int dpi);
 RECT controlRect(const forms::Control& control, int dpi, double widthTwips);
 
+// The outer size of a window of these styles whose client area is `clientWidth` x `clientHeight`
+// pixels, with its frame measured at `dpi` where the system can (Windows 10 and later).
+SIZE windowSizeFor(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi);
+
 // The DPI of the monitor a window is on (per-monitor aware where the system offers it), else the
 // system's.
 int windowDpi(HWND hwnd);

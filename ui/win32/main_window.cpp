@@ -32,19 +32,6 @@ constexpr int kFirstId = 100;
 constexpr UINT kRecount = WM_APP + 10;
 constexpr UINT kTellOmitted = WM_APP + 11;
 
-SIZE windowSizeFor(int clientWidth, int clientHeight, int dpi) {
-    RECT bounds{0, 0, clientWidth, clientHeight};
-    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    if (adjustForDpi != nullptr) {
-        adjustForDpi(&bounds, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi));
-    } else {
-        AdjustWindowRectEx(&bounds, kStyle, FALSE, kExStyle);
-    }
-    return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
-}
-
 HICON programIcon(int size) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
                                          size, size, LR_SHARED));
@@ -102,8 +89,8 @@ void MainWindow::create() {
     // Made first at the system's DPI, then at the DPI of the monitor it lands on.
     fonts_.setDpi(windowDpi(nullptr));
     const int dpi = fonts_.dpi();
-    const SIZE size =
-        windowSizeFor(pixels(form.clientWidth, dpi), pixels(form.clientHeight, dpi), dpi);
+    const SIZE size = windowSizeFor(pixels(form.clientWidth, dpi), pixels(form.clientHeight, dpi),
+                                    kStyle, kExStyle, dpi);
     Window::create(kClassName, widen(form.caption), kStyle, kExStyle, RECT{0, 0, size.cx, size.cy},
                    nullptr);
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
