@@ -1,0 +1,92 @@
+#pragma once
+
+// Shared by the two start-up launchers of the Windows benchmarks and their harness: the launcher
+// reports, on its standard output, the moment its window was shown and painted (a
+// QueryPerformanceCounter stamp, which every process of the machine reads from the same clock)
+// or its peak working set, and ends the process at once (tearing the window down is not part of
+// what is measured).
+
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+namespace bench::win32 {
+
+enum class LaunchMode { Startup, Memory, Invalid };
+
+// The launcher's one argument: "startup" or "memory".
+inline LaunchMode launchMode(const wchar_t* commandLine) {
+    if (commandLine == nullptr) {
+        return LaunchMode::Invalid;
+    }
+    while (*commandLine == L' ') {
+        ++commandLine;
+    }
+    if (std::wcsncmp(commandLine, L"startup", 7) == 0) {
+        return LaunchMode::Startup;
+    }
+    if (std::wcsncmp(commandLine, L"memory", 6) == 0) {
+        return LaunchMode::Memory;
+    }
+    return LaunchMode::Invalid;
+}
+
+inline long long performanceCounter() {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+inline long long performanceFrequency() {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart;
+}
+
+// Writes a line to the standard output handle the parent gave (a pipe); a GUI program has no
+// C runtime stdout of its own.
+inline void writeLine(const char* text) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    DWORD written = 0;
+    WriteFile(out, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+}
+
+// Called right after the window was shown and UpdateWindow painted it. "startup": prints
+// "shown <counter>" and ends the process. "memory": runs the window's messages for a quarter
+// second more (deferred paints, posted messages such as the drive probe's), then prints
+// "peak_kib <peak working set in KiB>" and ends the process.
+[[noreturn]] inline void reportShown(LaunchMode mode) {
+    char line[64];
+    if (mode == LaunchMode::Startup) {
+        std::snprintf(line, sizeof line, "shown %lld\n", performanceCounter());
+        writeLine(line);
+        ExitProcess(0);
+    }
+    const long long until = performanceCounter() + performanceFrequency() / 4;
+    while (performanceCounter() < until) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+        ExitProcess(3);
+    }
+    std::snprintf(line, sizeof line, "peak_kib %lu\n",
+                  static_cast<unsigned long>(counters.PeakWorkingSetSize / 1024));
+    writeLine(line);
+    ExitProcess(0);
+}
+
+}  // namespace bench::win32
