@@ -42,6 +42,8 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR commandLine,
                     int showCommand) {
+    bench::win32::Stamps stamps;
+    stamps.mark("entered");
     const bench::win32::LaunchMode mode = bench::win32::launchMode(commandLine);
     if (mode == bench::win32::LaunchMode::Invalid) {
         return 2;
@@ -50,6 +52,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR commandLin
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
     InitCommonControlsEx(&controls);
+    stamps.mark("controls");
 
     const forms::Window& form = forms::mainForm();
     const HDC screen = GetDC(nullptr);
@@ -118,7 +121,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR commandLin
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(font)), FALSE);
     }
 
+    stamps.mark("created");
     ShowWindow(window, showCommand);
     UpdateWindow(window);
-    bench::win32::reportShown(mode);
+    bench::win32::reportShown(mode, stamps);
 }

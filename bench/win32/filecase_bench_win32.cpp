@@ -3,15 +3,16 @@
 // Win32 baselines in the same run. Runs under Wine; scripts/bench-windows builds it, makes the
 // folders and starts it.
 //
-//   filecase-bench-win32 --root FOLDER [--sizes 1000,32767] [--runs 5] [--run-all-up-to 1000]
-//                        [--run-sample 64] [--launchers DIR]
+//   filecase-bench-win32 --root FOLDER [--sizes 1000,32767] [--runs 3] [--run-all-up-to 1000]
+//                        [--run-sample 64] [--slow-limit-ms 10000] [--launchers DIR]
 //
 // FOLDER holds "files-<size>" for every size, each with that many files whose names mix upper
 // and lower case (made beforehand: under Wine every create in a large folder reads the whole
 // folder). For every size, interleaving program and baseline in each round, it measures:
 //   - opening the folder into File1 (File1's path write, and Dir1's as a user does it) against a
 //     bare FindFirstFileExW loop with the same sort;
-//   - ticking Check1 (select all), a recount (File1's mouse-release message) and the run's
+//   - ticking Check1 (select all; one that takes longer than --slow-limit-ms is measured in the
+//     first round only), a recount (File1's mouse-release message) and the run's
 //     snapshot loop against a bare loop of as many yields (a PeekMessageW loop that empties the
 //     queue);
 //   - a whole conversion run, lower then upper (clicks on Command1(0) and Command1(1)) against a
@@ -396,15 +397,31 @@ long long parseField(const std::string& output, const std::string& key) {
     return std::strtoll(output.c_str() + at + key.size() + 1, nullptr, 10);
 }
 
-// ms from just before CreateProcessW to the launcher's window shown and painted.
-double startupTime(const std::wstring& launcher, const std::wstring& folder) {
+// The start of a launcher: ms from just before CreateProcessW to each moment it reported
+// ("entered": wWinMain reached; "controls": the common controls loaded; "constructed": the main
+// window object made; "created": the window and its controls made; "shown": shown and painted).
+struct StartTimes {
+    double entered = 0;
+    double controls = 0;
+    double constructed = 0;
+    double created = 0;
+    double shown = 0;
+};
+
+StartTimes startupTime(const std::wstring& launcher, const std::wstring& folder) {
     const ChildResult result = runChild(launcher, L"startup", folder);
     const long long shown = parseField(result.output, "shown");
     if (result.status != 0 || shown < result.started) {
         throw CannotMeasure(narrow(launcher) + " did not report its window shown");
     }
-    return static_cast<double>(shown - result.started) * 1000.0 /
-           static_cast<double>(bench::win32::performanceFrequency());
+    const auto since = [&](const char* key) {
+        const long long at = parseField(result.output, key);
+        return at < result.started ? 0.0
+                                   : static_cast<double>(at - result.started) * 1000.0 /
+                                         static_cast<double>(bench::win32::performanceFrequency());
+    };
+    return StartTimes{since("entered"), since("controls"), since("constructed"), since("created"),
+                      since("shown")};
 }
 
 // MB of peak working set of the launcher started in `folder`.
@@ -434,7 +451,8 @@ public:
     };
     RunPhases phases;
     long long yields = 0;
-    double yieldMilliseconds = 0;  // inside the program's yield: the messages it dispatched
+    double yieldMilliseconds = 0;      // inside the program's yield: the messages it dispatched
+    double selectionMilliseconds = 0;  // inside setFileSelected: File1's LB_SETSEL
 
     void setProgressCaption(const std::string& text) override {
         if (phase_ == Phase::Idle && !closeAllowed()) {
@@ -468,6 +486,11 @@ public:
             phase_ = Phase::Idle;
         }
         ui::win32::MainWindow::setEnabled(control, enabled);
+    }
+    void setFileSelected(std::int16_t index, bool selected) override {
+        const Clock::time_point start = Clock::now();
+        ui::win32::MainWindow::setFileSelected(index, selected);
+        selectionMilliseconds += millisecondsSince(start);
     }
     void yield() override {
         ++yields;
@@ -592,11 +615,26 @@ void click(HWND button) {
     SendMessageW(button, BM_CLICK, 0, 0);
 }
 
+// The message File1 posts to the window when a mouse button is released over it: the recount.
+double recount(BenchWindow& window) {
+    const Clock::time_point start = Clock::now();
+    SendMessageW(window.hwnd(), ui::win32::FileList::kMouseReleased, 0,
+                 reinterpret_cast<LPARAM>(window.File1.hwnd()));
+    return millisecondsSince(start);
+}
+
 // Check1 unticked with nothing selected and SkipUncheck down, whatever came before.
 void untick(BenchWindow& window) {
     window.state().SkipUncheck = false;
     if (window.Check1.value() == core::kTicked) {
-        click(window.Check1.hwnd());
+        click(window.Check1.hwnd());  // its handler unselects every entry
+    }
+    if (selectedEntries(window) != 0) {
+        // Entries that stayed selected with Check1 unticked (the list keeps its selection over a
+        // re-read of the same length): unselected at once, and counted as a click would.
+        SendMessageW(window.File1.hwnd(), LB_SETSEL, FALSE, -1);
+        recount(window);
+        window.state().SkipUncheck = false;
     }
     if (window.Check1.value() == core::kTicked || selectedEntries(window) != 0) {
         throw CannotMeasure("Check1 did not untick: its value is " +
@@ -618,25 +656,16 @@ double selectAll(BenchWindow& window, long long& yields) {
     return elapsed;
 }
 
-// The message File1 posts to the window when a mouse button is released over it: the recount.
-double recount(BenchWindow& window) {
-    const Clock::time_point start = Clock::now();
-    SendMessageW(window.hwnd(), ui::win32::FileList::kMouseReleased, 0,
-                 reinterpret_cast<LPARAM>(window.File1.hwnd()));
-    return millisecondsSince(start);
-}
-
-// Selects exactly the entries `indexes` (all of them when they are every entry, by ticking
-// Check1), as a user would, and lets the window count them.
+// Selects exactly the entries `indexes` as a user would: every entry as Ctrl+A does it (one
+// LB_SETSEL for all, then the recount, which ticks Check1), some of them by Ctrl+click.
 void selectEntries(BenchWindow& window, const std::vector<int>& indexes) {
-    if (static_cast<int>(indexes.size()) == window.fileCount()) {
-        long long yields = 0;
-        selectAll(window, yields);
-        return;
-    }
     untick(window);
-    for (const int index : indexes) {
-        SendMessageW(window.File1.hwnd(), LB_SETSEL, TRUE, index);
+    if (static_cast<int>(indexes.size()) == window.fileCount()) {
+        SendMessageW(window.File1.hwnd(), LB_SETSEL, TRUE, -1);
+    } else {
+        for (const int index : indexes) {
+            SendMessageW(window.File1.hwnd(), LB_SETSEL, TRUE, index);
+        }
     }
     recount(window);
     if (selectedEntries(window) != static_cast<int>(indexes.size())) {
@@ -681,9 +710,10 @@ RunTimes conversionRun(BenchWindow& window, int index, const std::vector<int>& i
 struct Options {
     std::wstring root;
     std::vector<int> sizes{1000, 32767};
-    int runs = 5;
+    int runs = 3;
     int runAllUpTo = 1000;
     int runSample = 64;
+    double slowLimitMilliseconds = 10000;
     std::wstring launchers;
 };
 
@@ -710,6 +740,8 @@ Options parseOptions(int argc, wchar_t* argv[]) {
             options.runAllUpTo = std::max(1, std::stoi(argv[++i]));
         } else if (arg == L"--run-sample" && hasValue) {
             options.runSample = std::max(1, std::stoi(argv[++i]));
+        } else if (arg == L"--slow-limit-ms" && hasValue) {
+            options.slowLimitMilliseconds = std::stod(argv[++i]);
         } else if (arg == L"--launchers" && hasValue) {
             options.launchers = argv[++i];
         } else {
@@ -796,9 +828,11 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
                                "bare FindFirstFileExW loop + sort", Target::Ratio, 1.5);
     Row& openDir1 = table.add(files, "open folder: Dir1 path write (+subfolders)", "ms",
                               "bare FindFirstFileExW loop + sort", Target::Ratio, 1.5);
+    Row& openClear = table.add(files, "  of which unselecting every entry (LB_SETSEL)", "ms");
     Row& bareYield2 = table.add(files, "bare 2N PeekMessageW loops", "ms");
     Row& tick = table.add(files, "select all: tick Check1 (2N yields)", "ms",
                           "bare 2N PeekMessageW loops", Target::Ratio, 2);
+    Row& tickSelect = table.add(files, "  of which selecting each entry (LB_SETSEL)", "ms");
     Row& tickInYields = table.add(files, "  of which in the yields (messages dispatched)", "ms");
     Row& bareYield1 = table.add(files, "bare N PeekMessageW loops", "ms");
     Row& recountRow = table.add(files, "recount: File1 mouse release (N yields)", "ms",
@@ -821,7 +855,13 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
     Row& afterRereads = table.add(files, "  of which check and emptying the snapshot", "ms");
     Row& runRest = table.add(files, "  of which the rest (snapshot, recount...)", "ms");
     Row& perFile = table.add(files, "  bare MoveFileExW x2, one file", "ms");
+    Row& keptSelected = table.add(files, "entries still selected after the run's re-read", "");
 
+    std::vector<int> allEntries(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        allEntries[i] = static_cast<int>(i);
+    }
+    bool measureTick = true;
     for (int round = 0; round < options.runs; ++round) {
         // Open: baseline, File1's path write, then Dir1's (from the empty folder), as a user does.
         untick(window);
@@ -837,9 +877,11 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         if (window.Dir1.setPath(emptyText) != 0) {
             throw CannotMeasure("Dir1 cannot open " + emptyText);
         }
+        double selecting = window.selectionMilliseconds;
         start = Clock::now();
         const int code = window.Dir1.setPath(folderText);
         openDir1.series.samples.push_back(millisecondsSince(start));
+        openClear.series.samples.push_back(window.selectionMilliseconds - selecting);
         if (code != 0 || window.fileCount() != size) {
             throw CannotMeasure("Dir1 did not list " + folderText + " into File1");
         }
@@ -847,12 +889,22 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         // Yield loops: the bare loops around the program's, in the same round.
         const double bare2 = bareYields(2LL * size);
         bareYield2.series.samples.push_back(bare2);
-        long long yields = 0;
-        double inYields = window.yieldMilliseconds;
-        tick.series.samples.push_back(selectAll(window, yields));
-        tickInYields.series.samples.push_back(window.yieldMilliseconds - inYields);
-        if (yields != 2LL * size) {
-            throw CannotMeasure("select all yielded " + std::to_string(yields) + " times");
+        if (measureTick) {
+            long long yields = 0;
+            untick(window);
+            const double inYields = window.yieldMilliseconds;
+            selecting = window.selectionMilliseconds;
+            const double elapsed = selectAll(window, yields);
+            tick.series.samples.push_back(elapsed);
+            tickInYields.series.samples.push_back(window.yieldMilliseconds - inYields);
+            tickSelect.series.samples.push_back(window.selectionMilliseconds - selecting);
+            if (yields != 2LL * size) {
+                throw CannotMeasure("select all yielded " + std::to_string(yields) + " times");
+            }
+            // A select-all that takes this long is measured once: the rounds would take minutes.
+            measureTick = elapsed <= options.slowLimitMilliseconds;
+        } else {
+            selectEntries(window, allEntries);
         }
         bareYield1.series.samples.push_back(bareYields(size));
         recountRow.series.samples.push_back(recount(window));
@@ -870,6 +922,7 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         // The run, lower then upper, then the bare renames on the same entries.
         const RunTimes lower = conversionRun(window, 0, converted, messages);
         expectCase(folder, count, converted, false);
+        keptSelected.series.samples.push_back(selectedEntries(window));
         const RunTimes toUpper = conversionRun(window, 1, converted, messages);
         expectCase(folder, count, converted, true);
         run.series.samples.push_back(lower.total + toUpper.total);
@@ -899,6 +952,18 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
                                                             {"Dir1", window.Dir1.hwnd()},
                                                             {"Picture1", window.meter().hwnd()}};
     {
+        if (window.Dir1.setPath(emptyText) != 0) {
+            throw CannotMeasure("Dir1 cannot open " + emptyText);
+        }
+        MessageCensus census(windows);
+        const Clock::time_point start = Clock::now();
+        window.Dir1.setPath(folderText);
+        const double elapsed = millisecondsSince(start);
+        census.print(files + " files, open folder: Dir1 path write (" + std::to_string(elapsed) +
+                     " ms)");
+    }
+    if (measureTick) {
+        untick(window);
         MessageCensus census(windows);
         long long yields = 0;
         const double elapsed = selectAll(window, yields);
@@ -929,8 +994,17 @@ void measureChildren(Table& table, const Options& options) {
     std::fflush(stdout);
 
     Row& bareStart = table.add("0", "start to shown: bare window, same captions", "ms");
+    Row& bareEntered = table.add("0", "  of which to wWinMain (Wine starts the process)", "ms");
     Row& start = table.add("0", "start to shown: the program's window", "ms",
                            "start to shown: bare window, same captions", Target::Ratio, 1.2);
+    Row& entered = table.add("0", "  of which to wWinMain (Wine starts the process)", "ms");
+    Row& controls = table.add("0", "  of which the common controls", "ms");
+    Row& constructed = table.add("0", "  of which MainWindow() (the drives' source)", "ms");
+    Row& created = table.add("0", "  of which create() (controls, lists, drives)", "ms");
+    Row& shown = table.add("0", "  of which show() (shown and painted)", "ms");
+    Row& bareAfterMain = table.add("0", "wWinMain to shown: bare window", "ms");
+    Row& afterMain = table.add("0", "wWinMain to shown: the program's window", "ms",
+                               "wWinMain to shown: bare window");
     Row& bareStartListed = table.add(files, "start to shown: bare window, same captions", "ms");
     Row& startListed = table.add(files, "start to shown: the program's window", "ms",
                                  "start to shown: bare window, same captions");
@@ -944,10 +1018,20 @@ void measureChildren(Table& table, const Options& options) {
     startupTime(program, empty);
     const int rounds = std::max(options.runs * 2, 5);
     for (int round = 0; round < rounds; ++round) {
-        bareStart.series.samples.push_back(startupTime(bare, empty));
-        start.series.samples.push_back(startupTime(program, empty));
-        bareStartListed.series.samples.push_back(bareStart.series.samples.back());
-        startListed.series.samples.push_back(startupTime(program, folder));
+        const StartTimes bareTimes = startupTime(bare, empty);
+        bareStart.series.samples.push_back(bareTimes.shown);
+        bareEntered.series.samples.push_back(bareTimes.entered);
+        bareAfterMain.series.samples.push_back(bareTimes.shown - bareTimes.entered);
+        const StartTimes times = startupTime(program, empty);
+        start.series.samples.push_back(times.shown);
+        entered.series.samples.push_back(times.entered);
+        controls.series.samples.push_back(times.controls - times.entered);
+        constructed.series.samples.push_back(times.constructed - times.controls);
+        created.series.samples.push_back(times.created - times.constructed);
+        shown.series.samples.push_back(times.shown - times.created);
+        afterMain.series.samples.push_back(times.shown - times.entered);
+        bareStartListed.series.samples.push_back(bareTimes.shown);
+        startListed.series.samples.push_back(startupTime(program, folder).shown);
         emptyMemory.series.samples.push_back(peakMemory(program, empty));
         listedMemory.series.samples.push_back(peakMemory(program, folder));
         bareMemory.series.samples.push_back(peakMemory(bare, empty));

@@ -47,6 +47,28 @@ inline long long performanceFrequency() {
     return frequency.QuadPart;
 }
 
+// Moments of the start-up before the window was shown, each printed as "<name> <counter>" with
+// the report: the harness times the phases of the start from them.
+class Stamps {
+public:
+    void mark(const char* name) {
+        if (count_ < kMax) {
+            names_[count_] = name;
+            counters_[count_] = performanceCounter();
+            ++count_;
+        }
+    }
+    int count() const { return count_; }
+    const char* name(int index) const { return names_[index]; }
+    long long counter(int index) const { return counters_[index]; }
+
+private:
+    static constexpr int kMax = 8;
+    const char* names_[kMax] = {};
+    long long counters_[kMax] = {};
+    int count_ = 0;
+};
+
 // Writes a line to the standard output handle the parent gave (a pipe); a GUI program has no
 // C runtime stdout of its own.
 inline void writeLine(const char* text) {
@@ -58,14 +80,20 @@ inline void writeLine(const char* text) {
     WriteFile(out, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
 }
 
-// Called right after the window was shown and UpdateWindow painted it. "startup": prints
-// "shown <counter>" and ends the process. "memory": runs the window's messages for a quarter
-// second more (deferred paints, posted messages such as the drive probe's), then prints
+// Called right after the window was shown and UpdateWindow painted it. "startup": prints the
+// stamps and "shown <counter>", and ends the process. "memory": runs the window's messages for a
+// quarter second more (deferred paints, posted messages such as the drive probe's), then prints
 // "peak_kib <peak working set in KiB>" and ends the process.
-[[noreturn]] inline void reportShown(LaunchMode mode) {
+[[noreturn]] inline void reportShown(LaunchMode mode, const Stamps& stamps) {
     char line[64];
     if (mode == LaunchMode::Startup) {
-        std::snprintf(line, sizeof line, "shown %lld\n", performanceCounter());
+        const long long shown = performanceCounter();
+        for (int index = 0; index < stamps.count(); ++index) {
+            std::snprintf(line, sizeof line, "%s %lld\n", stamps.name(index),
+                          stamps.counter(index));
+            writeLine(line);
+        }
+        std::snprintf(line, sizeof line, "shown %lld\n", shown);
         writeLine(line);
         ExitProcess(0);
     }

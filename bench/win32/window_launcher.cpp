@@ -9,13 +9,18 @@
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR commandLine,
                     int showCommand) {
+    bench::win32::Stamps stamps;
+    stamps.mark("entered");
     const bench::win32::LaunchMode mode = bench::win32::launchMode(commandLine);
     if (mode == bench::win32::LaunchMode::Invalid) {
         return 2;
     }
     ui::win32::initialiseCommonControls();
+    stamps.mark("controls");
     ui::win32::MainWindow window;
+    stamps.mark("constructed");
     window.create();
+    stamps.mark("created");
     window.show(showCommand);
-    bench::win32::reportShown(mode);
+    bench::win32::reportShown(mode, stamps);
 }
