@@ -657,10 +657,20 @@ double selectAll(BenchWindow& window, long long& yields) {
 }
 
 // Selects exactly the entries `indexes` as a user would: every entry as Ctrl+A does it (one
-// LB_SETSEL for all, then the recount, which ticks Check1), some of them by Ctrl+click.
+// LB_SETSEL for all, then the recount, which ticks Check1 and so runs its handler), some of them
+// by Ctrl+click. A selection that is already the one wanted is left as it is.
 void selectEntries(BenchWindow& window, const std::vector<int>& indexes) {
+    const bool all = static_cast<int>(indexes.size()) == window.fileCount();
+    const bool alreadySelected = selectedEntries(window) == static_cast<int>(indexes.size()) &&
+                                 (all ? window.Check1.value() == core::kTicked
+                                      : std::all_of(indexes.begin(), indexes.end(), [&](int index) {
+                                            return window.File1.isSelected(index);
+                                        }));
+    if (alreadySelected) {
+        return;
+    }
     untick(window);
-    if (static_cast<int>(indexes.size()) == window.fileCount()) {
+    if (all) {
         SendMessageW(window.File1.hwnd(), LB_SETSEL, TRUE, -1);
     } else {
         for (const int index : indexes) {
@@ -952,6 +962,7 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
                                                             {"Dir1", window.Dir1.hwnd()},
                                                             {"Picture1", window.meter().hwnd()}};
     {
+        untick(window);
         if (window.Dir1.setPath(emptyText) != 0) {
             throw CannotMeasure("Dir1 cannot open " + emptyText);
         }
