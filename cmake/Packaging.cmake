@@ -1,8 +1,7 @@
 # Installing the program, the Debian package, and the tests that check the installed files.
 # Included at the end of the top-level CMakeLists.txt, once every target exists.
 include(GNUInstallDirs)
-
-set(FILECASE_PACKAGE_NAME "orvanta-filecase")
+include(${PROJECT_SOURCE_DIR}/cmake/VersionRecord.cmake)
 
 if(TARGET orvanta-filecase)
     install(TARGETS orvanta-filecase RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -13,15 +12,40 @@ if(TARGET orvanta-filecase)
     endif()
 endif()
 
+# What Debian asks of every package besides the program: a manual page, the copyright file and
+# the changelog, the compressed ones made reproducibly (gzip -n) at build time.
+if(TARGET orvanta-filecase AND NOT WIN32)
+    set(linux_resources ${PROJECT_SOURCE_DIR}/resources/linux)
+    set(doc_dir ${PROJECT_BINARY_DIR}/debian-doc)
+    configure_file(${linux_resources}/orvanta-filecase.1.in ${doc_dir}/orvanta-filecase.1 @ONLY)
+    configure_file(${linux_resources}/copyright.in ${doc_dir}/copyright @ONLY)
+    configure_file(${linux_resources}/changelog.in ${doc_dir}/changelog @ONLY)
+    foreach(plain orvanta-filecase.1 changelog)
+        add_custom_command(OUTPUT ${doc_dir}/${plain}.gz
+            COMMAND gzip -n -9 -c ${doc_dir}/${plain} > ${doc_dir}/${plain}.gz
+            DEPENDS ${doc_dir}/${plain}
+            VERBATIM)
+    endforeach()
+    add_custom_target(debian_doc ALL
+        DEPENDS ${doc_dir}/orvanta-filecase.1.gz ${doc_dir}/changelog.gz)
+    install(FILES ${doc_dir}/orvanta-filecase.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${FILECASE_PACKAGE_NAME})
+endif()
+
 set(CPACK_PACKAGE_NAME "${FILECASE_PACKAGE_NAME}")
-set(CPACK_PACKAGE_VENDOR "Pelmarch Software")
-set(CPACK_PACKAGE_CONTACT "Pelmarch Software <support@pelmarch.example>")
+set(CPACK_PACKAGE_VENDOR "${FILECASE_COMPANY}")
+set(CPACK_PACKAGE_CONTACT "${FILECASE_CONTACT}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Renames the selected files of a folder to lower or upper case")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Orvanta文件名大小写转换工具: pick a folder and some of its files, or all of them, and rename them to the lower-case or upper-case form of their names.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.pelmarch.example/")
+    "rename the selected files of a folder to lower or upper case")
+# Lines of the long description stay under 80 columns, as Debian's tools want them.
+set(CPACK_PACKAGE_DESCRIPTION "${FILECASE_PRODUCT_NAME} is a desktop program, in Chinese, that
+renames the selected files of a folder, or all of them, to the all-lower-case
+or all-upper-case form of their whole names. Each file goes through a
+temporary name, a rename never replaces an existing file, and files that could
+not be renamed are listed with the reason.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${FILECASE_WEBSITE}")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
@@ -31,8 +55,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # Depends is computed by dpkg-shlibdeps from the libraries the program links against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The website link goes to the desktop's handler for web addresses.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Every caption is Chinese: without a CJK font the window shows boxes, so one is a dependency.
+# The rest make promises of the window work without being needed to start it: the website link
+# (the desktop's handler for web addresses), the dialogs' Chinese buttons (Qt's translations) and
+# mapping a network drive (GVfs with its FUSE bridge).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-arphic-uming | fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, qt6-translations-l10n, gvfs-backends, gvfs-fuse, libglib2.0-bin")
 include(CPack)
 
 if(FILECASE_BUILD_TESTS AND FILECASE_BUILD_UI)
@@ -68,8 +98,9 @@ if(FILECASE_BUILD_TESTS AND FILECASE_BUILD_UI)
                 ${FILECASE_RESOURCES_GENERATED_DIR}/${FILECASE_APP_ID}.metainfo.xml)
     endif()
 
-    # The .deb: built with CPack from the finished build, unpacked into a scratch root.
-    if(TARGET orvanta-filecase)
+    # The .deb: built with CPack from the finished build, unpacked into a scratch root (the Linux
+    # program only).
+    if(TARGET orvanta-filecase AND NOT WIN32)
         add_test(NAME packaging.deb_installs_every_file
             COMMAND bash ${resources_dir}/check_package.sh ${PROJECT_BINARY_DIR}
                 ${FILECASE_APP_ID} ${FILECASE_PACKAGE_NAME} ${PROJECT_VERSION})

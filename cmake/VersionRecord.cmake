@@ -9,7 +9,13 @@ set(FILECASE_PRODUCT_NAME "Orvanta文件名大小写转换工具")
 set(FILECASE_TRADEMARKS "Orvanta")
 set(FILECASE_COMMENTS "build 20021203")
 set(FILECASE_COMPANY "Pelmarch Software")
-set(FILECASE_COPYRIGHT "Copyright (C) 2002-2026 Pelmarch Software")
+set(FILECASE_COPYRIGHT_YEARS "2002-2026")
+set(FILECASE_COPYRIGHT "Copyright (C) ${FILECASE_COPYRIGHT_YEARS} ${FILECASE_COMPANY}")
+set(FILECASE_CONTACT "${FILECASE_COMPANY} <support@pelmarch.example>")
+set(FILECASE_PACKAGE_NAME "orvanta-filecase")
+# The day this version was released: the manual page and the package's changelog carry it.
+set(FILECASE_RELEASE_DATE "2026-12-13")
+set(FILECASE_RELEASE_DATE_RFC2822 "Sun, 13 Dec 2026 12:00:00 +0000")
 set(FILECASE_INTERNAL_NAME "orvanta-filecase")
 set(FILECASE_ORIGINAL_FILENAME "orvanta-filecase.exe")
 set(FILECASE_WEBSITE "https://www.pelmarch.example/")
@@ -24,5 +30,14 @@ if(version_tweak STREQUAL "")
 endif()
 set(FILECASE_VERSION_COMMAS
     "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${version_tweak}")
+set(FILECASE_VERSION_DOTS
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${version_tweak}")
+
+# The Windows download: where the installer puts the program, and the key of its entry in
+# Add/Remove Programs.
+set(FILECASE_INSTALL_FOLDER "Orvanta FileCase")
+set(FILECASE_UNINSTALL_KEY "OrvantaFileCase")
+set(FILECASE_DIST_BASENAME "orvanta-filecase-${PROJECT_VERSION}")
+
 set(FILECASE_ICO_FILE "${FILECASE_RESOURCES_DIR}/icons/orvanta-filecase.ico")
 set(FILECASE_CUR_FILE "${FILECASE_RESOURCES_DIR}/cursors/hand.cur")

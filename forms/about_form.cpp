@@ -32,6 +32,18 @@ constexpr std::array kControls = {
 };
 // clang-format on
 
+// Every AboutControl names the row at its position.
+constexpr bool rowIs(AboutControl row, std::string_view name) {
+    return kControls[static_cast<std::size_t>(row)].name == name;
+}
+static_assert(rowIs(AboutControl::Frame1, "Frame1") && rowIs(AboutControl::Label3, "Label3") &&
+              rowIs(AboutControl::Lbl_Title0, "Lbl_Title(0)") &&
+              rowIs(AboutControl::Lbl_Title1, "Lbl_Title(1)") &&
+              rowIs(AboutControl::buttonok, "buttonok") &&
+              rowIs(AboutControl::visitsite, "visitsite") &&
+              rowIs(AboutControl::Lbl_CopyRight, "Lbl_CopyRight") &&
+              kControls.size() == static_cast<std::size_t>(AboutControl::Lbl_CopyRight) + 1);
+
 constexpr Window kAboutForm{
     .name = "aboutfrm",
     .caption = "关于",

@@ -58,6 +58,27 @@ constexpr std::array kControls = {
 };
 // clang-format on
 
+// Every MainControl names the row at its position.
+constexpr bool rowIs(MainControl row, std::string_view name) {
+    return kControls[static_cast<std::size_t>(row)].name == name;
+}
+static_assert(
+    rowIs(MainControl::Frame1, "Frame1") && rowIs(MainControl::SoftLink, "SoftLink") &&
+    rowIs(MainControl::Lbl_CopyRight, "Lbl_CopyRight") &&
+    rowIs(MainControl::Lbl_Title0, "Lbl_Title(0)") && rowIs(MainControl::Label4, "Label4") &&
+    rowIs(MainControl::Lbl_Title1, "Lbl_Title(1)") && rowIs(MainControl::Command3, "Command3") &&
+    rowIs(MainControl::Command2, "Command2") && rowIs(MainControl::Picture1, "Picture1") &&
+    rowIs(MainControl::Progress1, "Progress1") && rowIs(MainControl::Lbl_ProcNum, "Lbl_ProcNum") &&
+    rowIs(MainControl::ProgBorder, "ProgBorder") && rowIs(MainControl::Check1, "Check1") &&
+    rowIs(MainControl::Command1_2, "Command1(2)") &&
+    rowIs(MainControl::Command1_1, "Command1(1)") &&
+    rowIs(MainControl::Command1_0, "Command1(0)") && rowIs(MainControl::Drive1, "Drive1") &&
+    rowIs(MainControl::Dir1, "Dir1") && rowIs(MainControl::File1, "File1") &&
+    rowIs(MainControl::Label2, "Label2") && rowIs(MainControl::Label3, "Label3") &&
+    rowIs(MainControl::Label1, "Label1") && rowIs(MainControl::Mess2, "Mess2") &&
+    rowIs(MainControl::Mess1, "Mess1") &&
+    kControls.size() == static_cast<std::size_t>(MainControl::Mess1) + 1);
+
 constexpr Window kMainForm{
     .name = "frmnew",
     .caption = kProgramTitle,

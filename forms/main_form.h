@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "forms/form.h"
@@ -15,5 +16,35 @@ inline constexpr std::string_view kWebsiteToolTip = "访问Pelmarch官方网站"
 
 // frmnew, the main window.
 const Window& mainForm();
+
+// The rows of mainForm().controls by position, in table order: a front end reaches the widget it
+// built for a row without looking its name up. main_form.cpp checks each against the row's name
+// when it compiles.
+enum class MainControl : std::size_t {
+    Frame1,
+    SoftLink,
+    Lbl_CopyRight,
+    Lbl_Title0,
+    Label4,
+    Lbl_Title1,
+    Command3,
+    Command2,
+    Picture1,
+    Progress1,
+    Lbl_ProcNum,
+    ProgBorder,
+    Check1,
+    Command1_2,
+    Command1_1,
+    Command1_0,
+    Drive1,
+    Dir1,
+    File1,
+    Label2,
+    Label3,
+    Label1,
+    Mess2,
+    Mess1,
+};
 
 }  // namespace forms

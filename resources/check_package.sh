@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the .deb with CPack, unpacks it into a scratch root and checks that every installed
-# file is there and right: the program, the desktop entry, both icons and the AppStream metainfo,
-# the package's name and version, and dependencies computed from the program's shared libraries.
+# file is there and right: the program, the desktop entry, both icons, the AppStream metainfo, the
+# manual page, the copyright file and the changelog; the package's name and version; dependencies
+# computed from the program's shared libraries plus a CJK font, and what the window's promises
+# need as recommendations; and that lintian finds no error or warning.
 # Usage: check_package.sh BUILD_DIR APP_ID PACKAGE_NAME VERSION
 set -euo pipefail
 build=$1
@@ -29,10 +31,21 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 # The names of the packages in Depends, one per line, without versions or alternatives.
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/[[:space:]]//g' | grep -v '^$')
-for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libicu72; do
+for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libicu72 fonts-arphic-uming; do
     grep -qxF "$library" <<<"$depends_names" ||
         fail "Depends lacks $library: '$depends'"$'\n'"$info"
 done
+recommends=$(field Recommends)
+for wanted in qt6-translations-l10n gvfs-backends gvfs-fuse xdg-utils; do
+    grep -qw -- "$wanted" <<<"$recommends" || fail "Recommends lacks $wanted: '$recommends'"
+done
+
+# Debian's own checker: no error and no warning (informational tags and its note about running
+# as root are fine).
+if command -v lintian >/dev/null; then
+    findings=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+    [ -z "$findings" ] || fail "lintian:"$'\n'"$findings"
+fi
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
@@ -42,6 +55,9 @@ expect=(
     "usr/share/icons/hicolor/32x32/apps/$app_id.png"
     "usr/share/icons/hicolor/128x128/apps/$app_id.png"
     "usr/share/metainfo/$app_id.metainfo.xml"
+    "usr/share/man/man1/$package.1.gz"
+    "usr/share/doc/$package/copyright"
+    "usr/share/doc/$package/changelog.gz"
 )
 for file in "${expect[@]}"; do
     [ -f "$root/$file" ] || fail "missing from the package: /$file"

@@ -99,15 +99,19 @@ Drive describeDrive(const std::wstring& root) {
     if (type == DRIVE_REMOVABLE && (letter == L'A' || letter == L'B')) {
         return drive;
     }
+    // A network drive is described by its connection alone: asking its volume for a label goes
+    // to the server, and a server that is gone keeps the call busy for tens of seconds. Whether
+    // it answers is found out when the drive is chosen, by a probe with a bounded wait.
+    if (type == DRIVE_REMOTE) {
+        drive.label = remoteNameOf(letter);
+        return drive;
+    }
     wchar_t label[MAX_PATH + 1] = {};
     wchar_t fileSystem[MAX_PATH + 1] = {};
     if (GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
                               fileSystem, MAX_PATH + 1)) {
         drive.label = win32::toWtf8(label);
         drive.fsType = win32::toWtf8(fileSystem);
-    }
-    if (type == DRIVE_REMOTE && drive.label.empty()) {
-        drive.label = remoteNameOf(letter);
     }
     return drive;
 }

@@ -264,7 +264,7 @@ TEST_P(FaultSuite, NothingIsLostAndEveryMissIsReported) {
     const std::vector<std::string> entriesBefore = folder->entries();
 
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.showFolder(folder->path());
     for (std::size_t index = 0; index < view.names().size(); ++index) {
         const std::string& name = view.names()[index];
@@ -415,7 +415,7 @@ TEST(FaultReadOnlyMount, EveryFileKeepsItsNameAndIsReported) {
         }
         ASSERT_TRUE(scratch->setReadOnly(true));
         core::MainWindowState state;
-        FakeMainWindowView view(state);
+        FakeMainWindowView view;
         view.showFolder(folder.path());
         view.selectAll();
         const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Upper);
@@ -453,7 +453,7 @@ TEST(FaultCrash, KilledMidRunLeavesEveryFileAndAtMostOneTemporaryName) {
     if (child == 0) {
         ::close(progress[0]);
         core::MainWindowState state;
-        FakeMainWindowView view(state);
+        FakeMainWindowView view;
         view.showFolder(folder.path());
         view.selectAll();
         std::int16_t reported = 0;

@@ -34,7 +34,7 @@ std::vector<std::string> logBetween(const std::vector<std::string>& log, const s
 class ConversionRunTest : public testing::Test {
 protected:
     core::MainWindowState state;
-    FakeMainWindowView view{state};
+    FakeMainWindowView view;
     TempFolder folder;
 };
 
@@ -317,7 +317,7 @@ TEST(ConversionOnFatTest, CaseOnlyRenamesSucceedThroughTheTemporaryName) {
               std::pair{CaseDirection::Upper,
                         std::vector<std::string>{"ALPHA.TXT", "BETA.DOC", "DELTA", "GAMMA.PDF"}}}) {
             core::MainWindowState state;
-            FakeMainWindowView view(state);
+            FakeMainWindowView view;
             view.showFolder(folder.path());
             view.selectAll();
             const core::RunReport report = core::ConversionRun(view, state, direction);

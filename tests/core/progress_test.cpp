@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UpdateProgressTest, WritesTheBarThenTheCaption) {
     core::MainWindowState state;
-    testsupport::FakeMainWindowView view(state);
+    testsupport::FakeMainWindowView view;
     state.TotalFiles = 3;
     core::UpdateProgress(view, state, 1);
     ASSERT_EQ(view.log.size(), 2u);

@@ -47,7 +47,7 @@ class SelectionTrackingTable : public testing::TestWithParam<TrackingRow> {};
 TEST_P(SelectionTrackingTable, BoxFlagSelectionAndDisplayFollow) {
     const TrackingRow& row = GetParam();
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.setEntries(namesOf(row.entries));
     for (const int index : row.selected) {
         view.select({index});
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SelectionTrackingTest, RecountYieldsOncePerEntryAndSetsButtonsInOrder) {
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.setEntries(namesOf(4));
     view.select({2});
     core::CountSelectedFiles(view, state);
@@ -273,7 +273,7 @@ TEST(SelectionTrackingTest, RecountYieldsOncePerEntryAndSetsButtonsInOrder) {
 
 TEST(SelectionTrackingTest, NoSelectionDisablesUpperButtonFirst) {
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.setEntries(namesOf(1));
     core::CountSelectedFiles(view, state);
     EXPECT_EQ(view.logLines("disable"),
@@ -282,7 +282,7 @@ TEST(SelectionTrackingTest, NoSelectionDisablesUpperButtonFirst) {
 
 TEST(SelectionTrackingTest, TickedBranchYieldsTwicePerEntryAndClearingNever) {
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.setEntries(namesOf(5));
     core::SetCheck1Value(view, state, core::kTicked);
     EXPECT_EQ(view.yields, 10);
@@ -294,7 +294,7 @@ TEST(SelectionTrackingTest, TickedBranchYieldsTwicePerEntryAndClearingNever) {
 
 TEST(SelectionTrackingTest, GreyedBoxDoesNothing) {
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.setEntries(namesOf(3));
     view.select({1});
     view.checkValue = core::kGreyed;
@@ -309,7 +309,7 @@ TEST(SelectionTrackingTest, GreyedBoxDoesNothing) {
 // and untick again (now clears the selection).
 TEST(SelectionTrackingTest, UntickAfterPartialSelectionOnlyClearsTheFlagOnce) {
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.setEntries(namesOf(3));
     view.select({0});
     core::File1MouseUp(view, state);
@@ -331,7 +331,7 @@ TEST(SelectionTrackingTest, UntickAfterPartialSelectionOnlyClearsTheFlagOnce) {
 // entry past the new end (the fake throws if one does).
 TEST(SelectionTrackingTest, ListShrinkingInsideAYieldEndsTheLoops) {
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.setEntries(namesOf(10));
     view.onYield = [&](int yieldNumber) {
         if (yieldNumber == 3) {

@@ -32,7 +32,7 @@ ConversionOnDiskResult runConversionOnDisk(const std::vector<std::string>& files
         folder.writeFile(name);  // the content is the original name
     }
     core::MainWindowState state;
-    FakeMainWindowView view(state);
+    FakeMainWindowView view;
     view.showFolder(folder.path());
     for (std::size_t index = 0; index < view.names().size(); ++index) {
         if (std::find(selected.begin(), selected.end(), view.names()[index]) != selected.end()) {

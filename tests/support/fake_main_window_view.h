@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/main_window_state.h"
 #include "core/main_window_view.h"
 
 namespace testsupport {
@@ -12,12 +11,10 @@ namespace testsupport {
 const char* controlName(core::Control control);
 
 // A main window without a display: it holds the file list and the controls' states and records,
-// in order, everything the core tells it ("disable Drive1", "yield", "Mess2=3", ...). Setting
-// Check1 to a different value runs the core's click handler, as the real check box does.
+// in order, everything the core tells it ("disable Drive1", "yield", "Mess2=3", ...). Like the
+// real window it only reports whether Check1's value changed; the core runs the click handler.
 class FakeMainWindowView : public core::MainWindowView {
 public:
-    explicit FakeMainWindowView(core::MainWindowState& state) : state_(state) {}
-
     // The list: names in order, none selected.
     void setEntries(std::vector<std::string> names);
     // Lists a real folder (platform listing) and remembers it for rereadFiles().
@@ -64,7 +61,6 @@ public:
     void yield() override;
 
 private:
-    core::MainWindowState& state_;
     std::vector<std::string> names_;
     std::vector<bool> selected_;
     std::vector<bool> disabled_ = std::vector<bool>(9, false);

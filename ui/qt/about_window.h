@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ui/qt/form_builder.h"
 #include "ui/qt/maker_website.h"
 
 class QFrame;
@@ -15,9 +16,10 @@ namespace ui {
 // The about window `aboutfrm`: the program's title twice on a grey banner, its version, the
 // maker's copyright notice, a link label with the maker's website address and the button "确定".
 //
-// It is built afresh for every opening (the constructor is its load handler, which appends the
-// version to `Label3` once) and discarded when it closes. The website is opened through the
-// injected opener, so tests can record presses instead of starting a browser.
+// It is built from its table (forms::aboutForm()) afresh for every opening (the constructor is its
+// load handler, which appends the version to `Label3` once) and discarded when it closes. The
+// website is opened through the injected opener, so tests can record presses instead of starting a
+// browser.
 class AboutWindow : public QDialog {
     Q_OBJECT
 
@@ -28,13 +30,14 @@ public:
     // The handler of the main window's about button calls this.
     static void showModal(QWidget* owner, OpenWebsite opener = defaultWebsiteOpener());
 
-    // The controls, named as in the window's design; each is also its objectName.
+    // The controls, named as in the window's table and bound to its rows by position
+    // (forms::AboutControl); each name is also the objectName.
     QFrame* Frame1 = nullptr;
-    QLabel* Label3 = nullptr;
-    std::array<QLabel*, 2> Lbl_Title{};
+    FormLabel* Label3 = nullptr;
+    std::array<FormLabel*, 2> Lbl_Title{};
     QPushButton* buttonok = nullptr;
-    QLabel* visitsite = nullptr;
-    QLabel* Lbl_CopyRight = nullptr;
+    FormLabel* visitsite = nullptr;
+    FormLabel* Lbl_CopyRight = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

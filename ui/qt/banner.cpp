@@ -2,15 +2,10 @@
 
 #include <QMouseEvent>
 
-#include "ui/qt/hand_cursor.h"
-
 namespace ui {
 
 SoftLinkArea::SoftLinkArea(OpenWebsite opener, QWidget* parent)
     : QWidget(parent), opener_(std::move(opener)) {
-    setObjectName(QStringLiteral("SoftLink"));
-    setCursor(handCursor());
-    setToolTip(makerWebsiteToolTip());
     setFocusPolicy(Qt::NoFocus);
 }
 

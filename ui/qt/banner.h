@@ -8,8 +8,8 @@ namespace ui {
 
 // SoftLink: an image area without a picture that covers the whole banner and lies above its
 // labels, so every mouse event over the banner, on the title and the copyright notice too, comes
-// here. It paints nothing, shows the hand cursor and the tool tip "访问Pelmarch官方网站", and a
-// press of the left button (whatever modifier keys are held) opens the maker's website through the
+// here. It paints nothing (its cursor and tool tip come from the window's table), and a press of
+// the left button (whatever modifier keys are held) opens the maker's website through the
 // injected opener; the other buttons do nothing. It never takes the focus.
 class SoftLinkArea : public QWidget {
     Q_OBJECT

@@ -305,6 +305,14 @@ void FileList::moveCurrent(std::int16_t to, Qt::KeyboardModifiers mods) {
 }
 
 void FileList::keyPressEvent(QKeyEvent* event) {
+    const std::vector<std::uint8_t> before = selected_;
+    handleKey(event);
+    if (selected_ != before) {
+        Q_EMIT keyboardSelectionChanged();
+    }
+}
+
+void FileList::handleKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const int n = count();
     if (event->matches(QKeySequence::SelectAll)) {

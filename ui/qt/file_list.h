@@ -22,9 +22,11 @@
 // from the anchor, with Ctrl they only move the focus (Ctrl+Space then toggles the current row).
 // Ctrl+A selects every entry. Other mouse buttons than the left one do not change the selection.
 //
-// The only notification is mouseReleased, for any button released after a press on the list,
-// raised after the selection change of that press and drag has been applied. Selection changes
-// are deliberately not announced.
+// Two notifications: mouseReleased, for any button released after a press on the list, raised
+// after the selection change of that press and drag has been applied; and
+// keyboardSelectionChanged, raised after a key (an arrow, Home, End, a page key, Space, Ctrl+A)
+// has changed the selection, so that the count follows a keyboard-only user too. Changes made by
+// the program are not announced.
 //
 // At construction the list shows the files of the process's current folder, none selected.
 class FileList : public QAbstractScrollArea {
@@ -70,6 +72,8 @@ Q_SIGNALS:
     // A mouse button was released over the list, after the selection change of its press and
     // drag has been applied.
     void mouseReleased(Qt::MouseButton button);
+    // A key has changed the selection.
+    void keyboardSelectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,6 +89,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void handleKey(QKeyEvent* event);
     void load(std::int16_t keepCurrent);
     int rowHeight() const;
     int visibleRows() const;

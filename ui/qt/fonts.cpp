@@ -4,40 +4,26 @@
 
 namespace ui {
 
-namespace {
-
-QString songTi() {
-    return QStringLiteral("宋体");
-}
-
-}  // namespace
-
 void installFontSubstitutions() {
     static const bool installed = [] {
         const QStringList standIns = {
             QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
             QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")};
-        QFont::insertSubstitutions(songTi(), standIns);
+        QFont::insertSubstitutions(QStringLiteral("宋体"), standIns);
         QFont::insertSubstitutions(QStringLiteral("SimSun"), standIns);
         return true;
     }();
     static_cast<void>(installed);
 }
 
-QFont defaultWindowFont() {
+QFont toQFont(const forms::Font& font) {
     installFontSubstitutions();
-    QFont font(songTi());
-    font.setPointSize(9);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    return font;
-}
-
-QFont titleFont() {
-    QFont font = defaultWindowFont();
-    font.setPointSize(15);
-    font.setItalic(true);
-    return font;
+    QFont qfont(QString::fromUtf8(font.face.data(), static_cast<qsizetype>(font.face.size())));
+    qfont.setPointSize(font.points);
+    qfont.setWeight(QFont::Normal);
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    return qfont;
 }
 
 }  // namespace ui

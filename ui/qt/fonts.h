@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include "forms/form.h"
+
 namespace ui {
 
 // Registers, once per process, the fonts that stand in for "宋体" (and its Latin name SimSun)
@@ -9,10 +11,7 @@ namespace ui {
 // Hei, in this order of preference. Safe to call more than once.
 void installFontSubstitutions();
 
-// The default font of both windows: "宋体", 9 points, regular weight. Installs the substitutions.
-QFont defaultWindowFont();
-
-// The font of the banner titles: "宋体", 15 points, italic, regular weight.
-QFont titleFont();
+// A font of the tables, regular weight. Installs the substitutions.
+QFont toQFont(const forms::Font& font);
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include "core/main_window_state.h"
 #include "core/main_window_view.h"
 #include "platform/volumes.h"
+#include "ui/qt/form_builder.h"
 #include "ui/qt/maker_website.h"
 #include "ui/qt/message_box.h"
 
@@ -23,8 +24,6 @@ class FileList;
 
 namespace ui {
 
-class ProgressBar;
-class ProgressBorder;
 class ProgressMeter;
 class SoftLinkArea;
 
@@ -52,7 +51,7 @@ struct MainWindowServices {
 // frmnew, the main window: a drive list, a folder list and a file list, the select-all box, the
 // two conversion buttons, the progress meter and the banner that links to the maker's website.
 //
-// The window is its layout table (see main_window.cpp) plus short handlers that call into core/.
+// The window is built from its table (forms::mainForm()) plus short handlers that call into core/.
 // It is the core's view: core::MainWindowView reads and writes the controls through it.
 class MainWindow : public QWidget, public core::MainWindowView {
     Q_OBJECT
@@ -61,29 +60,30 @@ public:
     explicit MainWindow(MainWindowServices services = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The controls, named as in the window's design; each name is also the objectName (the arrays
-    // as "Command1(0)" and "Lbl_Title(1)").
+    // The controls, named as in the window's table and bound to its rows by position
+    // (forms::MainControl); each name is also the objectName (the arrays as "Command1(0)" and
+    // "Lbl_Title(1)").
     QFrame* Frame1 = nullptr;
     SoftLinkArea* SoftLink = nullptr;
-    QLabel* Lbl_CopyRight = nullptr;
-    std::array<QLabel*, 2> Lbl_Title{};
-    QLabel* Label4 = nullptr;
+    FormLabel* Lbl_CopyRight = nullptr;
+    std::array<FormLabel*, 2> Lbl_Title{};
+    FormLabel* Label4 = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* Command2 = nullptr;
     ProgressMeter* Picture1 = nullptr;
-    ProgressBar* Progress1 = nullptr;
-    QLabel* Lbl_ProcNum = nullptr;
-    ProgressBorder* ProgBorder = nullptr;
+    Shape* Progress1 = nullptr;
+    FormLabel* Lbl_ProcNum = nullptr;
+    Shape* ProgBorder = nullptr;
     QCheckBox* Check1 = nullptr;
     std::array<QPushButton*, 3> Command1{};
     DriveList* Drive1 = nullptr;
     FolderList* Dir1 = nullptr;
     FileList* File1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Mess2 = nullptr;
-    QLabel* Mess1 = nullptr;
+    FormLabel* Label2 = nullptr;
+    FormLabel* Label3 = nullptr;
+    FormLabel* Label1 = nullptr;
+    FormLabel* Mess2 = nullptr;
+    FormLabel* Mess1 = nullptr;
 
     // TotalFiles, DoneFiles, SelectionFlags and SkipUncheck.
     core::MainWindowState& state() { return state_; }

@@ -1,6 +1,5 @@
 #include "ui/qt/progress_meter.h"
 
-#include <QPainter>
 #include <QTimerEvent>
 
 #include "ui/qt/twips.h"
@@ -8,61 +7,22 @@
 namespace ui {
 namespace {
 
-constexpr std::uint32_t kMeterColour = 0x00854612u;
-
-// Inside Picture1, in twips: the bar and the outline at the top-left corner, the percentage 30
-// twips lower across the full width.
-constexpr int kMeterWidth = 2925;
-constexpr int kMeterHeight = 240;
-
 constexpr qint64 kFrameMilliseconds = 16;
 
 }  // namespace
 
-void ProgressBar::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    // Raster operations only exist on the raster engine; a widget's painter is one, on the
-    // backing store and on QWidget::grab()'s pixmap alike.
-    painter.setCompositionMode(QPainter::RasterOp_SourceOrNotDestination);
-    painter.fillRect(rect(), twips::colour(kMeterColour));
-}
-
-void ProgressBorder::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    QPen pen(Qt::black);
-    pen.setWidth(1);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 ProgressMeter::ProgressMeter(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Picture1"));
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+}
 
-    // Created bottom first, so each later child lies above the earlier ones.
-    ProgBorder = new ProgressBorder(this);
-    ProgBorder->setObjectName(QStringLiteral("ProgBorder"));
-    ProgBorder->setGeometry(twips::rect(0, 0, kMeterWidth, kMeterHeight));
-    ProgBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    Lbl_ProcNum = new QLabel(QStringLiteral("0%"), this);
-    Lbl_ProcNum->setObjectName(QStringLiteral("Lbl_ProcNum"));
-    Lbl_ProcNum->setGeometry(twips::rect(0, 30, kMeterWidth, 195));
-    Lbl_ProcNum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Lbl_ProcNum->setTextFormat(Qt::PlainText);
-    QPalette captionPalette = Lbl_ProcNum->palette();
-    captionPalette.setColor(QPalette::WindowText, twips::colour(kMeterColour));
-    Lbl_ProcNum->setPalette(captionPalette);
+void ProgressMeter::attach(QWidget* bar, QLabel* caption, QWidget* border) {
+    Progress1 = bar;
+    Lbl_ProcNum = caption;
+    ProgBorder = border;
+    // Presses on the meter's parts go to the container.
     Lbl_ProcNum->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    Progress1 = new ProgressBar(this);
-    Progress1->setObjectName(QStringLiteral("Progress1"));
-    Progress1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    barWidthTwips_ = static_cast<float>(kMeterWidth);
-    Progress1->setGeometry(twips::rect(0, 0, kMeterWidth, kMeterHeight));
+    barWidthTwips_ = static_cast<float>(twips::fromPixels(Progress1->width()));
 }
 
 void ProgressMeter::setBarWidthTwips(float widthTwips) {

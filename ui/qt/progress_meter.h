@@ -7,40 +7,20 @@
 
 namespace ui {
 
-// Progress1: the meter's bar, a rectangle without border line filled with &H00854612& and drawn
-// with pen OR NOT destination (draw mode 14): every pixel it covers becomes the fill colour OR the
-// inverse of what lies beneath. Over the percentage, whose text has the fill colour, that gives
-// white; over the button-face background it gives nearly the fill colour.
-class ProgressBar : public QWidget {
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// ProgBorder: a 1-pixel black rectangle outline, not filled, drawn over what lies beneath.
-class ProgressBorder : public QWidget {
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// Picture1: the borderless container of the meter, in the button-face colour, holding from top to
-// bottom of the stack Progress1, Lbl_ProcNum (the percentage, centred, transparent) and ProgBorder.
-// Its inner coordinates are twips from its top-left corner. It can take the focus, as the
+// Picture1: the borderless container of the meter, holding from top to bottom of the stack
+// Progress1 (the bar, drawn with pen OR NOT destination, so the percentage under it comes out
+// white), Lbl_ProcNum (the percentage) and ProgBorder (the outline). The form builder makes the
+// three from the window's table and hands them over with attach(). It can take the focus, as the
 // container always could; it does nothing with it.
 class ProgressMeter : public QWidget {
     Q_OBJECT
 
 public:
     explicit ProgressMeter(QWidget* parent = nullptr);
+
+    // The bar, the percentage and the outline, built inside this container. The bar's width in
+    // twips starts as its built width.
+    void attach(QWidget* bar, QLabel* caption, QWidget* border);
 
     // The bar's width in twips, as the progress arithmetic gives it (0 to ProgBorder's width).
     // The widget's width is the nearest whole pixel.
@@ -52,9 +32,9 @@ public:
 
     void setCaption(const QString& text);
 
-    ProgressBar* Progress1 = nullptr;
+    QWidget* Progress1 = nullptr;
     QLabel* Lbl_ProcNum = nullptr;
-    ProgressBorder* ProgBorder = nullptr;
+    QWidget* ProgBorder = nullptr;
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -120,6 +120,8 @@ void AboutWindow::build() {
         }
     }
     setToolTips(tips_, hwnd_, surface_);
+    placeWithClientSize(hwnd_, left, top, pixels(form.clientWidth, dpi),
+                        pixels(form.clientHeight, dpi));
     ShowWindow(hwnd_, SW_SHOW);
     SetFocus(buttonok_.hwnd());
 }
@@ -226,11 +228,9 @@ LRESULT AboutWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             applyDpi(LOWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             const forms::Window& form = forms::aboutForm();
-            const SIZE size =
-                windowSizeFor(pixels(form.clientWidth, LOWORD(wParam)),
-                              pixels(form.clientHeight, LOWORD(wParam)), LOWORD(wParam));
-            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, size.cx, size.cy,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+            placeWithClientSize(hwnd_, suggested->left, suggested->top,
+                                pixels(form.clientWidth, LOWORD(wParam)),
+                                pixels(form.clientHeight, LOWORD(wParam)));
             return 0;
         }
         case WM_DESTROY:

@@ -143,14 +143,20 @@ void DriveList::setFont(HFONT font, int height, int dpi) {
     dpi_ = dpi;
     Control::setFont(font);
     // The closed box is its selection field plus the edges: size the field so that the whole
-    // box is the designed height.
-    RECT now{};
-    GetWindowRect(hwnd_, &now);
-    const int field = static_cast<int>(send(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)));
-    const int edges = (now.bottom - now.top) - field;
-    send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - edges);
-    itemHeight_ = std::max(MulDiv(16, dpi, 96), height - edges);
+    // box is the designed height (measured, as the edges differ between systems and themes).
+    itemHeight_ = std::max(MulDiv(16, dpi, 96), height - MulDiv(6, dpi, 96));
     send(CB_SETITEMHEIGHT, 0, itemHeight_);
+    int field = static_cast<int>(send(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)));
+    for (int round = 0; round < 3; ++round) {
+        RECT now{};
+        GetWindowRect(hwnd_, &now);
+        const int difference = height - (now.bottom - now.top);
+        if (difference == 0) {
+            break;
+        }
+        field += difference;
+        send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
 }
 
 void DriveList::draw(const DRAWITEMSTRUCT& item) const {

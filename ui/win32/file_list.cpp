@@ -29,10 +29,10 @@ void FileList::setPath(const std::string& folderPath) {
     std::error_code error;
     names_ = platform::listFolderFiles(folderPath, error);
     omitted_ = 0;
-    if (names_.size() > static_cast<std::size_t>(kMaxEntries)) {
+    if (names_.size() > static_cast<std::size_t>(limit_)) {
         // The count is 16-bit: only the first entries in sort order are listed.
-        omitted_ = names_.size() - static_cast<std::size_t>(kMaxEntries);
-        names_.resize(static_cast<std::size_t>(kMaxEntries));
+        omitted_ = names_.size() - static_cast<std::size_t>(limit_);
+        names_.resize(static_cast<std::size_t>(limit_));
     }
     shown_.clear();
     shown_.reserve(names_.size());

@@ -36,6 +36,9 @@ public:
     }
     // Files of the folder beyond the list's 32,767 that are not listed.
     std::size_t omitted() const { return omitted_; }
+    // Lowers the number of entries the list holds, from the next listing on (a test's folder then
+    // need not hold 32,768 files to go beyond it).
+    void setLimit(std::int16_t limit) { limit_ = limit; }
 
     // Whether a mouse button is held down over the list (its selection changes then are counted
     // when the button is released).
@@ -53,6 +56,7 @@ private:
     std::vector<std::string> names_;
     std::vector<std::wstring> shown_;
     std::size_t omitted_ = 0;
+    std::int16_t limit_ = kMaxEntries;
     bool mouseButtonHeld_ = false;
 };
 

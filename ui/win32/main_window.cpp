@@ -145,6 +145,8 @@ void MainWindow::create() {
     }
     buildControls();
     applyDpi(fonts_.dpi());
+    placeWithClientSize(hwnd_, 0, 0, pixels(form.clientWidth, fonts_.dpi()),
+                        pixels(form.clientHeight, fonts_.dpi()));
 
     // Centred on the work area of its monitor, frame included.
     RECT window{};
@@ -198,7 +200,7 @@ void MainWindow::buildControls() {
                     a.parent = hwnd_;
                     a.className = L"BUTTON";
                     a.text = widen(control->caption);
-                    a.style = WS_TABSTOP | BS_PUSHBUTTON;
+                    a.style = WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
                     a.bounds = bounds;
                     a.id = id;
                     a.font = font;
@@ -463,6 +465,15 @@ void MainWindow::onCommand(int id, int code) {
         return;  // IDOK and IDCANCEL of the dialog manager: this window has neither button
     }
     const std::string_view name = found->second;
+    if (code == BN_SETFOCUS || code == BN_KILLFOCUS) {
+        // As in a dialog: the button with the focus is the one Enter presses, and shows it.
+        const HWND button = control(name);
+        if ((GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) != BS_3STATE) {
+            SendMessageW(button, BM_SETSTYLE,
+                         code == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        }
+        return;
+    }
     if (name.starts_with("Command1(") && code == BN_CLICKED) {
         Command1Click(name[9] - '0');
     } else if (name == "Command2" && code == BN_CLICKED) {
@@ -567,10 +578,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             applyDpi(dpi);
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             const forms::Window& form = forms::mainForm();
-            const SIZE size =
-                windowSizeFor(pixels(form.clientWidth, dpi), pixels(form.clientHeight, dpi), dpi);
-            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, size.cx, size.cy,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+            placeWithClientSize(hwnd_, suggested->left, suggested->top,
+                                pixels(form.clientWidth, LOWORD(wParam)),
+                                pixels(form.clientHeight, LOWORD(wParam)));
             return 0;
         }
         case WM_DESTROY:

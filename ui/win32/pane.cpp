@@ -5,6 +5,13 @@
 
 namespace ui::win32 {
 
+void renderSurface(HDC dc, const RECT& client, const Surface& surface, FontSet& fonts) {
+    const HBRUSH background = CreateSolidBrush(surface.background());
+    FillRect(dc, &client, background);
+    DeleteObject(background);
+    surface.paint(dc, fonts);
+}
+
 void paintSurface(HWND hwnd, const Surface& surface, FontSet& fonts) {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(hwnd, &paint);
@@ -16,10 +23,7 @@ void paintSurface(HWND hwnd, const Surface& surface, FontSet& fonts) {
         const HDC memory = CreateCompatibleDC(dc);
         const HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
         const HGDIOBJ previous = SelectObject(memory, bitmap);
-        const HBRUSH background = CreateSolidBrush(surface.background());
-        FillRect(memory, &client, background);
-        DeleteObject(background);
-        surface.paint(memory, fonts);
+        renderSurface(memory, client, surface, fonts);
         BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
                paint.rcPaint.bottom - paint.rcPaint.top, memory, paint.rcPaint.left,
                paint.rcPaint.top, SRCCOPY);
@@ -131,6 +135,12 @@ void Pane::create(HWND parent, int id) {
     }
     surface_.layout(fonts_);
     Window::create(kClassName, L"", style, 0, controlRect(control_, fonts_.dpi()), parent, id);
+}
+
+void Pane::render(HDC dc) const {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    renderSurface(dc, client, surface_, fonts_);
 }
 
 void Pane::relayout() {

@@ -18,6 +18,9 @@ struct SurfaceEvents {
     std::function<void(const forms::Control* control)> move;
 };
 
+// Paints a surface's background and controls into `dc`, whose area is `client`.
+void renderSurface(HDC dc, const RECT& client, const Surface& surface, FontSet& fonts);
+
 // Paints a surface into a window's update region, through an off-screen bitmap so that nothing
 // flickers.
 void paintSurface(HWND hwnd, const Surface& surface, FontSet& fonts);
@@ -52,6 +55,8 @@ public:
     void invalidateCoalesced(const RECT& area);
     // How many times the pane has painted.
     long long paints() const { return paints_; }
+    // Paints the pane as it is now into `dc` (a bitmap of the pane's client size).
+    void render(HDC dc) const;
 
     void relayout();
 

@@ -47,6 +47,25 @@ HWND createControl(const CreateControlArgs& args) {
     return hwnd;
 }
 
+void placeWithClientSize(HWND hwnd, int left, int top, int clientWidth, int clientHeight) {
+    RECT window{};
+    RECT client{};
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    // The frame as it is now; a second round corrects a frame that changed with the size.
+    for (int round = 0; round < 2; ++round) {
+        const int frameWidth = (window.right - window.left) - (client.right - client.left);
+        const int frameHeight = (window.bottom - window.top) - (client.bottom - client.top);
+        SetWindowPos(hwnd, nullptr, left, top, clientWidth + frameWidth, clientHeight + frameHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(hwnd, &window);
+        GetClientRect(hwnd, &client);
+        if (client.right == clientWidth && client.bottom == clientHeight) {
+            break;
+        }
+    }
+}
+
 Window::~Window() {
     if (hwnd_ != nullptr) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);

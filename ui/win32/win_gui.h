@@ -30,6 +30,10 @@ struct CreateControlArgs {
 
 HWND createControl(const CreateControlArgs& args);
 
+// Moves a top-level window to `left`, `top` and sizes it so that its client area is exactly
+// `clientWidth` x `clientHeight`, whatever the frame around it measures.
+void placeWithClientSize(HWND hwnd, int left, int top, int clientWidth, int clientHeight);
+
 // A native control: a window handle and the calls every control understands.
 class Control {
 public:

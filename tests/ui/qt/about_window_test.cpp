@@ -7,9 +7,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "core/version_label.h"
 #include "filecase_version.h"
+#include "forms/about_form.h"
 #include "ui/qt/about_window.h"
 #include "ui/qt/maker_website.h"
 
@@ -19,6 +22,10 @@ namespace {
 
 int px(int twips) {
     return qRound(twips / 15.0);
+}
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString expectedVersionLabel() {
@@ -90,64 +97,45 @@ void AboutWindowTest::windowSettings() {
     QVERIFY(!window.font().bold());
 }
 
+// Every row of the table, built: in its container, at its place, with its caption.
 void AboutWindowTest::layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("container");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<bool>("autoSize");
-    QTest::addColumn<int>("tabIndex");
-    QTest::addColumn<QString>("caption");
-
-    const QString title = QStringLiteral("Orvanta文件名大小写转换工具");
-    QTest::newRow("Frame1") << "Frame1"
-                            << "aboutfrm" << QRect(0, -30, 4590, 855) << false << 3 << QString();
-    QTest::newRow("Label3") << "Label3"
-                            << "Frame1" << QRect(2655, 540, 540, 180) << true << 6
-                            << expectedVersionLabel();
-    QTest::newRow("Lbl_Title(0)") << "Lbl_Title(0)"
-                                  << "Frame1" << QRect(195, 150, 3900, 300) << true << 4 << title;
-    QTest::newRow("Lbl_Title(1)") << "Lbl_Title(1)"
-                                  << "Frame1" << QRect(210, 135, 3900, 300) << true << 5 << title;
-    QTest::newRow("buttonok") << "buttonok"
-                              << "aboutfrm" << QRect(3165, 1800, 1125, 340) << false << 0
-                              << QStringLiteral("确定");
-    QTest::newRow("visitsite") << "visitsite"
-                               << "aboutfrm" << QRect(1245, 1245, 2145, 225) << true << 2
-                               << QStringLiteral("https://www.pelmarch.example/");
-    QTest::newRow("Lbl_CopyRight") << "Lbl_CopyRight"
-                                   << "aboutfrm" << QRect(570, 960, 3690, 180) << true << 1
-                                   << QString::fromUtf8(filecase::kLegalCopyright);
+    QTest::addColumn<int>("row");
+    const forms::Window& form = forms::aboutForm();
+    for (std::size_t row = 0; row < form.controls.size(); ++row) {
+        QTest::newRow(std::string(form.controls[row].name).c_str()) << static_cast<int>(row);
+    }
 }
 
 void AboutWindowTest::layout() {
-    QFETCH(QString, name);
-    QFETCH(QString, container);
-    QFETCH(QRect, twips);
-    QFETCH(bool, autoSize);
-    QFETCH(int, tabIndex);
-    QFETCH(QString, caption);
+    QFETCH(int, row);
+    const forms::Window& form = forms::aboutForm();
+    const forms::Control& designed = form.controls[static_cast<std::size_t>(row)];
 
     QWidget owner;
     AboutWindow window(&owner, [] {});
-    auto* control = window.findChild<QWidget*>(name);
+    auto* control = window.findChild<QWidget*>(fromView(designed.name));
     QVERIFY(control != nullptr);
-    QCOMPARE(control->parentWidget()->objectName(), container);
-    QCOMPARE(control->pos(), QPoint(px(twips.left()), px(twips.top())));
-    if (autoSize) {
+    QCOMPARE(control->parentWidget()->objectName(),
+             fromView(designed.container.empty() ? form.name : designed.container));
+    QCOMPARE(control->pos(), QPoint(px(designed.left), px(designed.top)));
+    // The load handler appends the version to the version label.
+    const QString caption =
+        control == window.Label3 ? expectedVersionLabel() : fromView(designed.caption);
+    if (designed.look.autoSize) {
         // An auto-size label is exactly as large as its caption in its font.
         auto* label = qobject_cast<QLabel*>(control);
         QVERIFY(label != nullptr);
         QCOMPARE(label->size(), label->sizeHint());
         QCOMPARE(label->text(), caption);
     } else {
-        QCOMPARE(control->size(), QSize(px(twips.width()), px(twips.height())));
+        QCOMPARE(control->size(), QSize(px(designed.width), px(designed.height)));
     }
     if (auto* button = qobject_cast<QPushButton*>(control)) {
         QCOMPARE(button->text(), caption);
     }
-    QCOMPARE(control->property("tabIndex").toInt(), tabIndex);
 }
 
+// Per container, its controls in the table's order: an earlier row lies above a later one.
 void AboutWindowTest::stacking() {
     QWidget owner;
     AboutWindow window(&owner, [] {});
@@ -161,12 +149,19 @@ void AboutWindowTest::stacking() {
         }
         return names;
     };
-    QCOMPARE(order(window.Frame1),
-             (QStringList{QStringLiteral("Label3"), QStringLiteral("Lbl_Title(0)"),
-                          QStringLiteral("Lbl_Title(1)")}));
+    const forms::Window& form = forms::aboutForm();
+    const auto designedIn = [&form](std::string_view container) {
+        QStringList names;
+        for (const forms::Control& control : form.controls) {
+            if (control.container == container) {
+                names << fromView(control.name);
+            }
+        }
+        return names;
+    };
+    QCOMPARE(order(window.Frame1), designedIn("Frame1"));
     const QStringList onWindow = order(&window);
-    const QStringList expected = {QStringLiteral("Frame1"), QStringLiteral("buttonok"),
-                                  QStringLiteral("visitsite"), QStringLiteral("Lbl_CopyRight")};
+    const QStringList expected = designedIn("");
     QStringList designed;
     for (const QString& name : onWindow) {
         if (expected.contains(name)) {

@@ -10,11 +10,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/selection_tracking.h"
+#include "core/version_label.h"
+#include "forms/main_form.h"
 #include "platform/volumes.h"
 #include "support/temp_folder.h"
 #include "ui/qt/banner.h"
@@ -67,6 +70,10 @@ QString text(const char* utf8) {
 
 int px(int twips) {
     return twips / 15;
+}
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -179,60 +186,39 @@ private Q_SLOTS:
         }
     }
 
+    // Every row of the table, built: in its container, at its place, with its caption.
     void layout_data() {
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("twipsGeometry");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("autoSize");
-
-        const auto row = [](const char* name, const char* parent, int l, int t, int w, int h,
-                            const char* caption, bool autoSize = false) {
-            QTest::newRow(name) << text(parent) << QRect(l, t, w, h) << text(caption) << autoSize;
-        };
-        row("Frame1", "frmnew", 0, 0, 5805, 855, "");
-        row("SoftLink", "Frame1", 0, 0, 5805, 855, "");
-        row("Lbl_CopyRight", "Frame1", 555, 555, 3690, 180,
-            "Copyright (C) 2002-2026 Pelmarch Software", true);
-        row("Lbl_Title(0)", "Frame1", 315, 150, 3900, 300, "Orvanta文件名大小写转换工具", true);
-        row("Label4", "Frame1", 4395, 270, 540, 180, "版本：1.00", true);
-        row("Lbl_Title(1)", "Frame1", 330, 135, 3900, 300, "Orvanta文件名大小写转换工具", true);
-        row("Command3", "frmnew", 3675, 5910, 975, 345, "关于(&A)");
-        row("Command2", "frmnew", 3000, 4830, 2655, 375, "映射网络驱动器(&N)");
-        row("Picture1", "frmnew", 2715, 5400, 2955, 285, "");
-        // Emptied by the load handler.
-        row("Progress1", "Picture1", 0, 0, 0, 240, "");
-        row("Lbl_ProcNum", "Picture1", 0, 30, 2925, 195, "0%");
-        row("ProgBorder", "Picture1", 0, 0, 2925, 240, "");
-        row("Check1", "frmnew", 120, 5940, 1515, 255, "选择全部文件");
-        row("Command1(2)", "frmnew", 4680, 5910, 975, 345, "退出(&E)");
-        row("Command1(1)", "frmnew", 2655, 5910, 975, 345, "->大写(&U)");
-        row("Command1(0)", "frmnew", 1650, 5910, 975, 345, "->小写(&L)");
-        row("Drive1", "frmnew", 3000, 4470, 2655, 300, "");
-        row("Dir1", "frmnew", 3000, 1350, 2655, 3030, "");
-        row("File1", "frmnew", 120, 1350, 2775, 3870, "");
-        row("Label2", "frmnew", 3045, 1080, 1170, 180, "选择目录(&D)：", true);
-        row("Label3", "frmnew", 150, 1080, 1170, 180, "选择文件(&F)：", true);
-        row("Label1", "frmnew", 1770, 5430, 900, 180, "转换进度：", true);
-        row("Mess2", "frmnew", 1200, 5430, 90, 180, "0", true);
-        row("Mess1", "frmnew", 120, 5430, 1080, 180, "选择文件数：", true);
+        QTest::addColumn<int>("row");
+        const forms::Window& form = forms::mainForm();
+        for (std::size_t row = 0; row < form.controls.size(); ++row) {
+            QTest::newRow(std::string(form.controls[row].name).c_str()) << static_cast<int>(row);
+        }
     }
 
     void layout() {
-        QFETCH(QString, parent);
-        QFETCH(QRect, twipsGeometry);
-        QFETCH(QString, caption);
-        QFETCH(bool, autoSize);
+        QFETCH(int, row);
+        const forms::Window& form = forms::mainForm();
+        const forms::Control& row_ = form.controls[static_cast<std::size_t>(row)];
         ui::MainWindow& window = makeWindow();
-        auto* control = window.findChild<QWidget*>(QString::fromUtf8(QTest::currentDataTag()));
+        auto* control = window.findChild<QWidget*>(fromView(row_.name));
         QVERIFY(control != nullptr);
-        QCOMPARE(control->parentWidget()->objectName(), parent);
-        QCOMPARE(control->pos(), QPoint(px(twipsGeometry.left()), px(twipsGeometry.top())));
-        if (autoSize) {
+        QCOMPARE(control->parentWidget()->objectName(),
+                 fromView(row_.container.empty() ? form.name : row_.container));
+        QCOMPARE(control->pos(), QPoint(px(row_.left), px(row_.top)));
+        if (row_.look.autoSize) {
             // An auto-size label has the size of its caption, growing to the right.
             QCOMPARE(control->size(), control->sizeHint());
+        } else if (control == window.Progress1) {
+            // The load handler empties the bar; its height stays.
+            QCOMPARE(control->height(), px(row_.height));
         } else {
-            QCOMPARE(control->size(), QSize(px(twipsGeometry.width()), px(twipsGeometry.height())));
+            QCOMPARE(control->size(), QSize(px(row_.width), px(row_.height)));
         }
+        // The load handler appends the version to the version label.
+        const QString caption =
+            control == window.Label4
+                ? QString::fromStdString(core::ProgramVersionLabel(row_.caption))
+                : fromView(row_.caption);
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->text(), caption);
         } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
@@ -254,24 +240,26 @@ private Q_SLOTS:
         QCOMPARE(window.Lbl_Title[1]->pos() - window.Lbl_Title[0]->pos(), QPoint(1, -1));
     }
 
+    // Per container, its controls in the table's order: an earlier row lies above a later one.
     void stackingOrder_data() {
         QTest::addColumn<QStringList>("topToBottom");
-        QTest::newRow("Frame1") << QStringList{
-            QStringLiteral("SoftLink"), QStringLiteral("Lbl_CopyRight"),
-            QStringLiteral("Lbl_Title(0)"), QStringLiteral("Label4"),
-            QStringLiteral("Lbl_Title(1)")};
-        QTest::newRow("Picture1") << QStringList{QStringLiteral("Progress1"),
-                                                 QStringLiteral("Lbl_ProcNum"),
-                                                 QStringLiteral("ProgBorder")};
-        QTest::newRow("frmnew") << QStringList{
-            QStringLiteral("Frame1"),      QStringLiteral("Command3"),
-            QStringLiteral("Command2"),    QStringLiteral("Picture1"),
-            QStringLiteral("Check1"),      QStringLiteral("Command1(2)"),
-            QStringLiteral("Command1(1)"), QStringLiteral("Command1(0)"),
-            QStringLiteral("Drive1"),      QStringLiteral("Dir1"),
-            QStringLiteral("File1"),       QStringLiteral("Label2"),
-            QStringLiteral("Label3"),      QStringLiteral("Label1"),
-            QStringLiteral("Mess2"),       QStringLiteral("Mess1")};
+        const forms::Window& form = forms::mainForm();
+        std::vector<std::string_view> containers{form.name};
+        for (const forms::Control& control : form.controls) {
+            if (!control.container.empty() && std::find(containers.begin(), containers.end(),
+                                                        control.container) == containers.end()) {
+                containers.push_back(control.container);
+            }
+        }
+        for (const std::string_view container : containers) {
+            QStringList topToBottom;
+            for (const forms::Control& control : form.controls) {
+                if ((control.container.empty() ? form.name : control.container) == container) {
+                    topToBottom << fromView(control.name);
+                }
+            }
+            QTest::newRow(std::string(container).c_str()) << topToBottom;
+        }
     }
 
     void stackingOrder() {
@@ -352,20 +340,26 @@ private Q_SLOTS:
         QVERIFY(window.state().SelectionFlags.empty());
     }
 
+    // Tab from File1 goes through the table's tab order, skipping the disabled conversion buttons,
+    // and comes back to File1.
     void tabOrder_data() {
         QTest::addColumn<bool>("conversionEnabled");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("after load")
-            << false << QStringList{QStringLiteral("Dir1"),     QStringLiteral("Drive1"),
-                                    QStringLiteral("Command2"), QStringLiteral("Check1"),
-                                    QStringLiteral("Command3"), QStringLiteral("Command1(2)"),
-                                    QStringLiteral("Picture1"), QStringLiteral("File1")};
-        QTest::newRow("with a selection")
-            << true << QStringList{QStringLiteral("Dir1"),        QStringLiteral("Drive1"),
-                                   QStringLiteral("Command2"),    QStringLiteral("Check1"),
-                                   QStringLiteral("Command1(0)"), QStringLiteral("Command1(1)"),
-                                   QStringLiteral("Command3"),    QStringLiteral("Command1(2)"),
-                                   QStringLiteral("Picture1"),    QStringLiteral("File1")};
+        const auto order = [](bool conversionEnabled) {
+            const std::vector<const forms::Control*> chain = forms::tabOrder(forms::mainForm());
+            QStringList names;
+            for (std::size_t step = 1; step <= chain.size(); ++step) {
+                const forms::Control* control = chain[step % chain.size()];
+                const bool conversion =
+                    control->name == "Command1(0)" || control->name == "Command1(1)";
+                if (conversionEnabled || !conversion) {
+                    names << fromView(control->name);
+                }
+            }
+            return names;
+        };
+        QTest::newRow("after load") << false << order(false);
+        QTest::newRow("with a selection") << true << order(true);
     }
 
     void tabOrder() {
@@ -454,6 +448,88 @@ private Q_SLOTS:
             : effect == QStringLiteral("upper") ? std::vector<std::string>{"MIXED.TXT"}
                                                 : std::vector<std::string>{"Mixed.Txt"};
         QCOMPARE(folder.entries(), expected);
+    }
+
+    // A selection changed by keyboard is counted at once, by the same handler as a mouse release.
+    void selectionByKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier)
+                                << QStringLiteral("XXXX") << QStringLiteral("4") << true;
+        QTest::newRow("Shift+Down") << int(Qt::Key_Down) << int(Qt::ShiftModifier)
+                                    << QStringLiteral("XX..") << QStringLiteral("2") << false;
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << QStringLiteral("...X")
+                             << QStringLiteral("1") << false;
+    }
+
+    void selectionByKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, selected);
+        QFETCH(QString, count);
+        QFETCH(bool, ticked);
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
+        showActive(window);
+        QTest::mouseClick(window.File1->viewport(), Qt::LeftButton, {}, rowCentre(window.File1, 0));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("1"));
+
+        QTest::keyClick(window.File1, static_cast<Qt::Key>(key),
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+
+        QCOMPARE(selection(window.File1), selected);
+        QCOMPARE(window.Mess2->text(), count);
+        QVERIFY(window.Command1[0]->isEnabled() && window.Command1[1]->isEnabled());
+        QCOMPARE(window.Check1->checkState(), ticked ? Qt::Checked : Qt::Unchecked);
+    }
+
+    // Every access key of the table: a label's moves the focus to the control it hands its key
+    // to, a button's presses that button.
+    void accessKeysFollowTheTable_data() {
+        QTest::addColumn<int>("row");
+        const forms::Window& form = forms::mainForm();
+        for (std::size_t row = 0; row < form.controls.size(); ++row) {
+            if (const char key = forms::accessKey(form.controls[row].caption); key != 0) {
+                QTest::newRow(qPrintable(QStringLiteral("Alt+%1 %2")
+                                             .arg(QLatin1Char(key))
+                                             .arg(fromView(form.controls[row].name))))
+                    << static_cast<int>(row);
+            }
+        }
+    }
+
+    void accessKeysFollowTheTable() {
+        QFETCH(int, row);
+        const forms::Window& form = forms::mainForm();
+        const forms::Control& control = form.controls[static_cast<std::size_t>(row)];
+        const forms::Control* target = forms::accessKeyTarget(form, control);
+        QVERIFY(target != nullptr);
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"Mixed.Txt"});
+        window.File1->setSelected(0, true);
+        window.Command1[0]->setEnabled(true);
+        window.Command1[1]->setEnabled(true);
+        showActive(window);
+        window.Picture1->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.Picture1));
+        auto* targetWidget = window.findChild<QWidget*>(fromView(target->name));
+        QVERIFY(targetWidget != nullptr);
+
+        const QKeyCombination key(Qt::AltModifier,
+                                  static_cast<Qt::Key>(forms::accessKey(control.caption)));
+        QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+
+        if (auto* button = qobject_cast<QPushButton*>(targetWidget)) {
+            QVERIFY(button->isDown());
+            QTRY_VERIFY(!button->isDown());
+        } else {
+            QCOMPARE(QApplication::focusWidget(), targetWidget);
+        }
     }
 
     // Selection tracking through real mouse events on File1 and the box.

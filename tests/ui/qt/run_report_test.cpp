@@ -14,8 +14,18 @@ core::RenameFailure failure(std::string name, std::string target, core::FailedSt
         error == 0 ? std::error_code{} : std::error_code(error, std::generic_category())};
 }
 
-QString systemText(int error) {
-    return QString::fromStdString(std::error_code(error, std::generic_category()).message());
+// The reasons are Chinese, as everything the user reads.
+QString chineseReason(int error) {
+    switch (error) {
+        case EEXIST:
+            return QStringLiteral("已有同名文件");
+        case EACCES:
+            return QStringLiteral("拒绝访问");
+        case EROFS:
+            return QStringLiteral("磁盘写保护");
+        default:
+            return QString::fromStdString(std::error_code(error, std::generic_category()).message());
+    }
 }
 
 }  // namespace
@@ -39,14 +49,14 @@ private Q_SLOTS:
         };
         row("first rename", "ReadMe.TXT", "readme.txt", core::FailedStep::FirstRename, EEXIST,
             QStringLiteral("ReadMe.TXT → readme.txt：无法改为临时名称，文件名未变（%1）")
-                .arg(systemText(EEXIST)));
+                .arg(chineseReason(EEXIST)));
         row("second rename", "Notes.MD", "NOTES.MD", core::FailedStep::SecondRename, EACCES,
             QStringLiteral("Notes.MD → NOTES.MD：无法改为目标名称，已恢复原名（%1）")
-                .arg(systemText(EACCES)));
+                .arg(chineseReason(EACCES)));
         row("put back", "报告.DOCX", "报告.docx", core::FailedStep::PutBack, EROFS,
             QStringLiteral("报告.DOCX → 报告.docx：无法改为目标名称，也无法恢复原名，文件现名为"
                            "“~报告.docx”（%1）")
-                .arg(systemText(EROFS)));
+                .arg(chineseReason(EROFS)));
         row("missing after the re-read", "A.txt", "a.txt", core::FailedStep::MissingAfterReread, 0,
             QStringLiteral("A.txt → a.txt：改名后在文件列表中找不到目标名称"));
     }

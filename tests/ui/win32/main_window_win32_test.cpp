@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <memory>
 
 #include "forms/main_form.h"
 #include "forms/twips.h"
+#include "platform/folder_listing.h"
 #include "platform/network_drive.h"
 #include "platform/volumes.h"
 #include "ui/win32/about_window.h"
@@ -97,6 +99,8 @@ TEST(ConversionRunWin32Test, FileInUseIsReportedInChinese) {
 // ---------------------------------------------------------------------------------------------
 // The select-all box and the recount, through the real check box and list.
 
+// In the row where every entry ends selected by mouse, the first click (of entry 0 alone) has set
+// the flag, and the second, which ticks the box, leaves it as it was.
 enum class Action {
     DeselectOneByMouse,  // Ctrl+click on entry 1
     SelectSomeByMouse,   // click entry 0, Ctrl+click entry 2
@@ -171,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SkipUncheckWin32Test, testing::Values(
     SkipRow{"mouse_not_all_selected_box_ticked",      true,  false, Action::DeselectOneByMouse, L"3", BST_UNCHECKED, false, 3, true},
     SkipRow{"mouse_not_all_selected_box_ticked_flag", true,  true,  Action::DeselectOneByMouse, L"3", BST_UNCHECKED, false, 3, true},
     SkipRow{"mouse_not_all_selected_box_unticked",    false, false, Action::SelectSomeByMouse,  L"2", BST_UNCHECKED, true,  2, true},
-    SkipRow{"mouse_all_selected_box_unticked",        false, false, Action::SelectAllByMouse,   L"4", BST_CHECKED,   false, 4, true},
+    SkipRow{"mouse_all_selected_box_unticked",        false, false, Action::SelectAllByMouse,   L"4", BST_CHECKED,   true,  4, true},
     SkipRow{"user_ticks_the_box",                     false, false, Action::ClickBox,           L"4", BST_CHECKED,   false, 4, true},
     SkipRow{"user_unticks_the_box",                   true,  false, Action::ClickBox,           L"0", BST_UNCHECKED, false, 0, false},
     SkipRow{"user_unticks_the_box_flag_set",          true,  true,  Action::ClickBox,           L"4", BST_UNCHECKED, false, 4, true},
@@ -185,6 +189,7 @@ TEST(SelectionWin32Test, TickedBoxSelectsTheFilesOfANewFolder) {
     test.folder().makeFolder("Sub");
     test.folder().writeFile("Sub\\x.txt");
     test.folder().writeFile("Sub\\y.txt");
+    test.window().Dir1.reread();
     test.click("Check1");
     const HWND folders = test.control("Dir1");
     const auto& rows = test.window().Dir1.rows();
@@ -327,6 +332,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, AccessKeyWin32Test, testing::Values(
     AccessKeyRow{"D_focuses_the_folder_list",      L'd', false, {"Mixed.Txt"}, 0, 0, "Dir1"}),
     [](const testing::TestParamInfo<AccessKeyRow>& row) { return row.param.description; });
 // clang-format on
+
+// A keyboard-only user: Tab to the box, Space ticks it, Alt+L lowers every name, Alt+U uppers
+// them, Alt+E ends the program.
+TEST(KeyboardWin32Test, KeyboardAloneConvertsAndExits) {
+    WindowInFolder test({"ReadMe.TXT", "Photo.JPG"});
+    ASSERT_EQ(GetFocus(), test.control("File1"));
+    for (int tab = 0; tab < 4; ++tab) {
+        pressKey(VK_TAB);
+    }
+    ASSERT_EQ(GetFocus(), test.control("Check1"));
+    pressKey(VK_SPACE);
+    EXPECT_EQ(test.check1(), BST_CHECKED);
+    EXPECT_EQ(test.countCaption(), L"2");
+
+    pressAlt(L'l');
+    EXPECT_EQ(sorted(test.folder().entries()), sorted({"readme.txt", "photo.jpg"}));
+    pressAlt(L'u');
+    EXPECT_EQ(sorted(test.folder().entries()), sorted({"README.TXT", "PHOTO.JPG"}));
+    const HWND hwnd = test.window().hwnd();
+    pressAlt(L'e');
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(test.recorder().processEnds, 1);
+}
 
 TEST(KeyboardWin32Test, AltAOpensTheAboutWindowAndEnterClosesIt) {
     int shown = 0;
@@ -479,42 +507,115 @@ private:
     HANDLE release_;
 };
 
-class UnavailableDriveWin32Test : public testing::TestWithParam<bool> {};
+enum class Unavailable {
+    FailsAtOnce,        // the volumes say so at once
+    NoAnswerInTime,     // the probe hangs, as on a network drive whose server is gone
+    SubstitutedMissing  // a real drive letter of the system for a folder that does not exist
+};
+
+class UnavailableDriveWin32Test : public testing::TestWithParam<Unavailable> {};
 
 TEST_P(UnavailableDriveWin32Test, MessageThenTheDriveListGoesBack) {
     const char letter = absentDriveLetter();
     ASSERT_NE(letter, '\0');
-    auto source = std::make_shared<DriveWithoutAnswer>(letter, GetParam());
+    const std::wstring device = {static_cast<wchar_t>(letter), L':'};
+    std::shared_ptr<DriveWithoutAnswer> source;
     ui::win32::MainWindowServices services;
-    services.volumeSource = source;
     services.probeTimeout = std::chrono::milliseconds(300);
-    WindowInFolder test({"a.txt"}, services);
-    ui::win32::MainWindow& window = test.window();
-    const std::string folderBefore = window.folderPath();
-    const std::string driveBefore = window.Drive1.mountPoint();
+    if (GetParam() == Unavailable::SubstitutedMissing) {
+        testsupport::TempFolder parent;
+        const std::wstring missing = ui::win32::widen(parent.pathOf("gone"));
+        ASSERT_TRUE(DefineDosDeviceW(0, device.c_str(), missing.c_str()));
+    } else {
+        source =
+            std::make_shared<DriveWithoutAnswer>(letter, GetParam() == Unavailable::NoAnswerInTime);
+        services.volumeSource = source;
+    }
+    {
+        WindowInFolder test({"a.txt"}, services);
+        ui::win32::MainWindow& window = test.window();
+        const std::string folderBefore = window.folderPath();
+        const std::string driveBefore = window.Drive1.mountPoint();
 
-    const HWND drives = test.control("Drive1");
-    const int last = static_cast<int>(SendMessageW(drives, CB_GETCOUNT, 0, 0)) - 1;
-    SendMessageW(drives, CB_SETCURSEL, static_cast<WPARAM>(last), 0);
-    SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(drives), CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(drives));
-    pump();
-    source->release();
+        const HWND drives = test.control("Drive1");
+        int entry = -1;
+        for (int i = 0; i < static_cast<int>(SendMessageW(drives, CB_GETCOUNT, 0, 0)); ++i) {
+            wchar_t text[64] = {};
+            SendMessageW(drives, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(text));
+            if (towupper(text[0]) == static_cast<wchar_t>(letter)) {
+                entry = i;
+            }
+        }
+        ASSERT_GE(entry, 0);
+        SendMessageW(drives, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+        SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(drives), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(drives));
+        pump();
+        if (source) {
+            source->release();
+        }
 
-    ASSERT_EQ(test.recorder().messages.size(), 1u);
-    const win32test::ShownMessage& message = test.recorder().messages[0];
-    EXPECT_EQ(message.text,
-              L"驱动器(" + std::wstring{static_cast<wchar_t>(letter)} + L":)无法访问。");
-    EXPECT_EQ(message.title, ui::win32::widen(forms::kProgramTitle));
-    EXPECT_EQ(message.style, static_cast<UINT>(MB_ICONSTOP | MB_OK));
-    EXPECT_EQ(window.Drive1.mountPoint(), driveBefore);
-    EXPECT_EQ(window.folderPath(), folderBefore);
+        ASSERT_EQ(test.recorder().messages.size(), 1u);
+        const win32test::ShownMessage& message = test.recorder().messages[0];
+        EXPECT_EQ(message.text,
+                  L"驱动器(" + std::wstring{static_cast<wchar_t>(letter)} + L":)无法访问。");
+        EXPECT_EQ(message.title, ui::win32::widen(forms::kProgramTitle));
+        EXPECT_EQ(message.style, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+        EXPECT_EQ(window.Drive1.mountPoint(), driveBefore);
+        EXPECT_EQ(window.folderPath(), folderBefore);
+    }
+    if (GetParam() == Unavailable::SubstitutedMissing) {
+        DefineDosDeviceW(DDD_REMOVE_DEFINITION, device.c_str(), nullptr);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Probes, UnavailableDriveWin32Test, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& row) {
-                             return row.param ? "no_answer_in_time" : "fails_at_once";
+INSTANTIATE_TEST_SUITE_P(Probes, UnavailableDriveWin32Test,
+                         testing::Values(Unavailable::FailsAtOnce, Unavailable::NoAnswerInTime,
+                                         Unavailable::SubstitutedMissing),
+                         [](const testing::TestParamInfo<Unavailable>& row) {
+                             switch (row.param) {
+                                 case Unavailable::FailsAtOnce:
+                                     return "fails_at_once";
+                                 case Unavailable::NoAnswerInTime:
+                                     return "no_answer_in_time";
+                                 case Unavailable::SubstitutedMissing:
+                                     break;
+                             }
+                             return "substituted_for_a_missing_folder";
                          });
+
+// A folder with more files than the list can hold: the list shows the first ones, and the user is
+// told, when the folder is listed and after a run, that the rest are not listed and so not
+// converted. (The list's limit is lowered for the test: Wine creates 32,768 files too slowly.)
+TEST(LargeFolderWin32Test, TheFilesBeyondTheListAreToldOf) {
+    EXPECT_EQ(ui::win32::FileList::kMaxEntries, 32767);
+    WindowInFolder test({"a.txt"});
+    test.folder().makeFolder("Big");
+    for (const char* name : {"Big\\F1", "Big\\F2", "Big\\F3", "Big\\F4", "Big\\F5"}) {
+        test.folder().writeFile(name);
+    }
+    test.window().File1.setLimit(3);
+    test.click("Check1");
+    ASSERT_EQ(test.window().Dir1.setPath(test.folder().pathOf("Big")), 0);
+    pump();
+
+    EXPECT_EQ(test.window().fileCount(), 3);
+    EXPECT_EQ(test.entries(), (std::vector<std::string>{"F1", "F2", "F3"}));
+    EXPECT_EQ(test.countCaption(), L"3");
+    ASSERT_EQ(test.recorder().messages.size(), 1u);
+    EXPECT_NE(test.recorder().messages[0].text.find(L"其余 2 个文件不在列表中，也不会被转换"),
+              std::wstring::npos);
+
+    test.click("Command1(0)");
+    std::error_code error;
+    EXPECT_EQ(platform::listFolderFiles(test.folder().pathOf("Big"), error),
+              (std::vector<std::string>{"f1", "f2", "f3", "F4", "F5"}));
+    ASSERT_EQ(test.recorder().messages.size(), 2u);
+    EXPECT_NE(test.recorder().messages[1].text.find(L"其余 2 个文件不在列表中，也不会被转换"),
+              std::wstring::npos);
+    EXPECT_EQ(test.recorder().messages[1].style, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
+}
 
 // The system's own network dialog (a stub under Wine that fails at once): the drive list is
 // re-read and the window goes on.

@@ -1,0 +1,157 @@
+// Looks at an installed or unpacked copy of the program from inside Windows (or Wine):
+//   download_probe window PROGRAM   starts PROGRAM, waits for its main window to be shown, closes
+//   it download_probe record PROGRAM   reads back the version record, the manifest and the icon
+// Exits 0 when everything holds; otherwise prints what did not and exits 1.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "filecase_version.h"
+
+namespace {
+
+std::wstring widen(const char* utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length - 1 : 0), L'\0');
+    if (length > 1) {
+        MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
+    }
+    return wide;
+}
+
+int fail(const char* what) {
+    std::fprintf(stderr, "download_probe: %s\n", what);
+    return 1;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    std::wstring caption;
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    wchar_t caption[256] = {};
+    GetWindowTextW(window, caption, 256);
+    if (search->caption == caption) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Starts the program, waits up to 30 s for its visible main window with the program's title,
+// then asks it to close and waits for it to end.
+int checkWindow(const std::wstring& program) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return fail("the program does not start");
+    }
+    WindowSearch search{process.dwProcessId, widen(filecase::kProductName), nullptr};
+    for (int attempt = 0; attempt < 300 && search.found == nullptr; ++attempt) {
+        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
+            break;
+        }
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    int status = 0;
+    if (search.found == nullptr) {
+        status = fail("no visible window with the program's title appeared");
+        TerminateProcess(process.hProcess, 1);
+    } else {
+        PostMessageW(search.found, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+            status = fail("the program did not end after its window was closed");
+            TerminateProcess(process.hProcess, 1);
+        }
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
+std::wstring versionString(const std::vector<char>& record, const wchar_t* field) {
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\080404B0\\") + field;
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(record.data(), path.c_str(), &value, &length) || length == 0) {
+        return {};
+    }
+    return std::wstring(static_cast<const wchar_t*>(value), length - 1);
+}
+
+// The version record carries the program's texts intact, and the program file carries its
+// manifest and its icon.
+int checkRecord(const std::wstring& program) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+    if (size == 0) {
+        return fail("no version record");
+    }
+    std::vector<char> record(size);
+    if (!GetFileVersionInfoW(program.c_str(), 0, size, record.data())) {
+        return fail("the version record cannot be read");
+    }
+    struct Field {
+        const wchar_t* name;
+        const char* expected;
+    };
+    const Field fields[] = {
+        {L"FileDescription", filecase::kFileDescription},
+        {L"ProductName", filecase::kProductName},
+        {L"FileVersion", filecase::kFileVersion},
+        {L"ProductVersion", filecase::kProductVersion},
+        {L"CompanyName", filecase::kCompanyName},
+        {L"LegalCopyright", filecase::kLegalCopyright},
+        {L"OriginalFilename", filecase::kOriginalFilename},
+    };
+    int status = 0;
+    for (const Field& field : fields) {
+        if (versionString(record, field.name) != widen(field.expected)) {
+            std::fprintf(stderr, "download_probe: version record field %ls differs\n", field.name);
+            status = 1;
+        }
+    }
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) {
+        return fail("the program file cannot be opened as a module");
+    }
+    const bool manifest = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST) != nullptr;
+    const bool icon = FindResourceW(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON) != nullptr;
+    FreeLibrary(module);
+    if (!manifest) {
+        status = fail("no embedded manifest");
+    }
+    if (!icon) {
+        status = fail("no icon");
+    }
+    return status;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 3) {
+        return fail("usage: download_probe window|record PROGRAM");
+    }
+    const std::wstring command = argv[1];
+    if (command == L"window") {
+        return checkWindow(argv[2]);
+    }
+    if (command == L"record") {
+        return checkRecord(argv[2]);
+    }
+    return fail("unknown command");
+}
