@@ -101,6 +101,16 @@ struct Row {
 
 class Table {
 public:
+    // One row's cells as printed.
+    struct Cells {
+        std::string median;
+        std::string range;
+        std::string ratio;
+        std::string target;
+        std::string verdict;  // "met", "MISSED" or empty
+        bool missed = false;
+    };
+
     Row& add(std::string files, std::string what, std::string unit, std::string baseline = {},
              Target target = Target::None, double limit = 0) {
         rows_.push_back(Row{std::move(files),
@@ -132,48 +142,80 @@ public:
             if (row.series.samples.empty()) {
                 continue;
             }
-            const int precision = row.unit == "MB" ? 1 : (row.series.median() < 10 ? 2 : 1);
-            char median[32];
-            char range[48];
-            std::snprintf(median, sizeof median, "%.*f %s", precision, row.series.median(),
-                          row.unit.c_str());
-            std::snprintf(range, sizeof range, "%.*f-%.*f", precision, row.series.min(), precision,
-                          row.series.max());
-            std::string ratio;
-            std::string target;
-            std::string verdict;
-            const Row* base = row.baseline.empty() ? nullptr : find(row.files, row.baseline);
-            if (base != nullptr && !base->series.samples.empty()) {
-                char text[32];
-                if (row.target == Target::ExtraMegabytes) {
-                    const double extra = row.series.median() - base->series.median();
-                    std::snprintf(text, sizeof text, "%+.1f MB", extra);
-                    ratio = text;
-                    std::snprintf(text, sizeof text, "<=+%.0f MB", row.limit);
-                    target = text;
-                    verdict = extra <= row.limit ? "met" : "MISSED";
-                } else {
-                    const double value = row.series.median() / base->series.median();
-                    std::snprintf(text, sizeof text, "%.2fx", value);
-                    ratio = text;
-                    if (row.target == Target::Ratio) {
-                        std::snprintf(text, sizeof text, "<=%.2fx", row.limit);
-                        target = text;
-                        verdict = value <= row.limit ? "met" : "MISSED";
-                    }
-                }
-                if (verdict == "MISSED") {
-                    ++missed;
-                }
+            const Cells cells = cellsOf(row);
+            missed += cells.missed ? 1 : 0;
+            std::string verdict = cells.verdict;
+            if (!row.baseline.empty() && !cells.ratio.empty()) {
                 verdict += (verdict.empty() ? "vs " : " vs ") + row.baseline;
             }
             std::printf("%6s  %-52s %11s %21s  %9s  %-8s %s\n", row.files.c_str(), row.what.c_str(),
-                        median, range, ratio.c_str(), target.c_str(), verdict.c_str());
+                        cells.median.c_str(), cells.range.c_str(), cells.ratio.c_str(),
+                        cells.target.c_str(), verdict.c_str());
         }
         return missed;
     }
 
+    // The same rows as a Markdown table, for the README.
+    void printMarkdown() const {
+        std::printf("\n| files | measurement | median | min–max | ratio | target |\n");
+        std::printf("|---|---|---|---|---|---|\n");
+        for (const Row& row : rows_) {
+            if (row.series.samples.empty()) {
+                continue;
+            }
+            const Cells cells = cellsOf(row);
+            std::string what = row.what;
+            const std::size_t indent = what.find_first_not_of(' ');
+            if (indent != 0 && indent != std::string::npos) {
+                what = "— " + what.substr(indent);
+            }
+            std::string target = cells.target;
+            if (!target.empty()) {
+                target += cells.missed ? " **missed**" : " met";
+            }
+            std::printf("| %s | %s | %s | %s | %s | %s |\n", row.files.c_str(), what.c_str(),
+                        cells.median.c_str(), cells.range.c_str(), cells.ratio.c_str(),
+                        target.c_str());
+        }
+    }
+
 private:
+    Cells cellsOf(const Row& row) const {
+        Cells cells;
+        const int precision = row.unit == "MB" ? 1 : (row.series.median() < 10 ? 2 : 1);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f %s", precision, row.series.median(),
+                      row.unit.c_str());
+        cells.median = text;
+        std::snprintf(text, sizeof text, "%.*f-%.*f", precision, row.series.min(), precision,
+                      row.series.max());
+        cells.range = text;
+        const Row* base = row.baseline.empty() ? nullptr : find(row.files, row.baseline);
+        if (base == nullptr || base->series.samples.empty()) {
+            return cells;
+        }
+        if (row.target == Target::ExtraMegabytes) {
+            const double extra = row.series.median() - base->series.median();
+            std::snprintf(text, sizeof text, "%+.1f MB", extra);
+            cells.ratio = text;
+            std::snprintf(text, sizeof text, "<=+%.0f MB", row.limit);
+            cells.target = text;
+            cells.missed = extra > row.limit;
+            cells.verdict = cells.missed ? "MISSED" : "met";
+        } else {
+            const double value = row.series.median() / base->series.median();
+            std::snprintf(text, sizeof text, "%.2fx", value);
+            cells.ratio = text;
+            if (row.target == Target::Ratio) {
+                std::snprintf(text, sizeof text, "<=%.2fx", row.limit);
+                cells.target = text;
+                cells.missed = value > row.limit;
+                cells.verdict = cells.missed ? "MISSED" : "met";
+            }
+        }
+        return cells;
+    }
+
     std::deque<Row> rows_;  // rows are added while earlier ones are held by reference
 };
 
@@ -1094,6 +1136,7 @@ int wmain(int argc, wchar_t* argv[]) {
         status = 1;
     }
     const int missed = table.print();
+    table.printMarkdown();
     std::printf("\n%d target%s missed\n", missed, missed == 1 ? "" : "s");
     std::fflush(stdout);
     return status;
