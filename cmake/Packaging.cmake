@@ -1,15 +1,10 @@
 # Installing the program, the Debian package, and the tests that check the installed files.
 # Included at the end of the top-level CMakeLists.txt, once every target exists.
 include(GNUInstallDirs)
-include(${PROJECT_SOURCE_DIR}/cmake/VersionRecord.cmake)
+# The names and texts come from cmake/VersionRecord.cmake.
 
 if(TARGET orvanta-filecase)
     install(TARGETS orvanta-filecase RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # The icon, the hand cursor and the version record go into the Windows program file.
-    if(WIN32 AND DEFINED FILECASE_RC_FILE)
-        enable_language(RC)
-        target_sources(orvanta-filecase PRIVATE ${FILECASE_RC_FILE})
-    endif()
 endif()
 
 # What Debian asks of every package besides the program: a manual page, the copyright file and
@@ -37,8 +32,7 @@ set(CPACK_PACKAGE_NAME "${FILECASE_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VENDOR "${FILECASE_COMPANY}")
 set(CPACK_PACKAGE_CONTACT "${FILECASE_CONTACT}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "rename the selected files of a folder to lower or upper case")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${FILECASE_SUMMARY}")
 # Lines of the long description stay under 80 columns, as Debian's tools want them.
 set(CPACK_PACKAGE_DESCRIPTION "${FILECASE_PRODUCT_NAME} is a desktop program, in Chinese, that
 renames the selected files of a folder, or all of them, to the all-lower-case
@@ -69,8 +63,8 @@ if(FILECASE_BUILD_TESTS AND FILECASE_BUILD_UI)
     set(resources_dir ${PROJECT_SOURCE_DIR}/resources)
 
     # Paths and the version number that the resources test compares against.
-    if(TARGET ui_resources_test)
-        target_compile_definitions(ui_resources_test PRIVATE
+    if(TARGET ui_qt_resources_test)
+        target_compile_definitions(ui_qt_resources_test PRIVATE
             FILECASE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
             FILECASE_RC_FILE="${FILECASE_RC_FILE}"
             FILECASE_PROJECT_VERSION="${PROJECT_VERSION}")
@@ -80,30 +74,33 @@ if(FILECASE_BUILD_TESTS AND FILECASE_BUILD_UI)
     find_program(FILECASE_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
     find_program(FILECASE_PYTHON3 NAMES python3)
     if(FILECASE_PYTHON3)
-        add_test(NAME resources.images_match_generator
-            COMMAND bash ${resources_dir}/check_images.sh ${FILECASE_PYTHON3} ${resources_dir})
+        filecase_add_test(CHECK resources.images_match_generator
+            COMMAND bash ${resources_dir}/check_images.sh ${FILECASE_PYTHON3} ${resources_dir}
+            LABELS resources)
     endif()
 
     # The desktop entry and the metainfo pass the freedesktop.org and AppStream validators.
     find_program(FILECASE_DESKTOP_FILE_VALIDATE desktop-file-validate)
     find_program(FILECASE_APPSTREAMCLI appstreamcli)
     if(FILECASE_DESKTOP_FILE_VALIDATE)
-        add_test(NAME resources.desktop_entry_valid
+        filecase_add_test(CHECK resources.desktop_entry_valid
             COMMAND ${FILECASE_DESKTOP_FILE_VALIDATE}
-                ${resources_dir}/${FILECASE_APP_ID}.desktop)
+                ${FILECASE_RESOURCES_GENERATED_DIR}/${FILECASE_APP_ID}.desktop
+            LABELS resources)
     endif()
     if(FILECASE_APPSTREAMCLI)
-        add_test(NAME resources.metainfo_valid
+        filecase_add_test(CHECK resources.metainfo_valid
             COMMAND ${FILECASE_APPSTREAMCLI} validate --no-net
-                ${FILECASE_RESOURCES_GENERATED_DIR}/${FILECASE_APP_ID}.metainfo.xml)
+                ${FILECASE_RESOURCES_GENERATED_DIR}/${FILECASE_APP_ID}.metainfo.xml
+            LABELS resources)
     endif()
 
-    # The .deb: built with CPack from the finished build, unpacked into a scratch root (the Linux
-    # program only).
-    if(TARGET orvanta-filecase AND NOT WIN32)
-        add_test(NAME packaging.deb_installs_every_file
+    # The .deb: built with CPack from the finished build, unpacked into a scratch root.
+    if(TARGET orvanta-filecase)
+        filecase_add_test(CHECK packaging.deb_installs_every_file
             COMMAND bash ${resources_dir}/check_package.sh ${PROJECT_BINARY_DIR}
-                ${FILECASE_APP_ID} ${FILECASE_PACKAGE_NAME} ${PROJECT_VERSION})
+                ${FILECASE_APP_ID} ${FILECASE_PACKAGE_NAME} ${PROJECT_VERSION}
+            LABELS packaging)
         set_tests_properties(packaging.deb_installs_every_file PROPERTIES
             TIMEOUT 600 RUN_SERIAL ON)
     endif()

@@ -1,6 +1,7 @@
-# The values of the version record, the version header and the desktop metadata, in one place:
-# resources/CMakeLists.txt (the program) and tests/platform/win32/CMakeLists.txt (the version
-# record test) both include this file. The version comes from project().
+# The program's names and texts in one place: the Windows version record (.rc), the version header
+# that the windows and the about window read, the desktop entry, the AppStream metainfo and the
+# Debian package all take them from here. Included once by the top-level CMakeLists.txt, right
+# after project(), which gives the version.
 
 set(FILECASE_RESOURCES_DIR "${PROJECT_SOURCE_DIR}/resources")
 
@@ -12,13 +13,18 @@ set(FILECASE_COMPANY "Pelmarch Software")
 set(FILECASE_COPYRIGHT_YEARS "2002-2026")
 set(FILECASE_COPYRIGHT "Copyright (C) ${FILECASE_COPYRIGHT_YEARS} ${FILECASE_COMPANY}")
 set(FILECASE_CONTACT "${FILECASE_COMPANY} <support@pelmarch.example>")
-set(FILECASE_PACKAGE_NAME "orvanta-filecase")
 # The day this version was released: the manual page and the package's changelog carry it.
 set(FILECASE_RELEASE_DATE "2026-12-13")
 set(FILECASE_RELEASE_DATE_RFC2822 "Sun, 13 Dec 2026 12:00:00 +0000")
 set(FILECASE_INTERNAL_NAME "orvanta-filecase")
+set(FILECASE_PACKAGE_NAME "${FILECASE_INTERNAL_NAME}")
 set(FILECASE_ORIGINAL_FILENAME "orvanta-filecase.exe")
 set(FILECASE_WEBSITE "https://www.pelmarch.example/")
+
+# What the desktop and the package managers show, in English and in Simplified Chinese.
+set(FILECASE_ENGLISH_NAME "Orvanta File Name Case Converter")
+set(FILECASE_SUMMARY "Rename the selected files of a folder to lower or upper case")
+set(FILECASE_SUMMARY_ZH "把文件夹中选定文件的文件名转换为小写或大写")
 
 # The version as the version labels write it: major "." minor revision, each plain decimal
 # ("1.00" for 1.0.0); the numeric record has four parts, the last one the tweak (0 when absent).

@@ -5,7 +5,6 @@ if(NOT TARGET orvanta-filecase)
     return()
 endif()
 
-include(${PROJECT_SOURCE_DIR}/cmake/VersionRecord.cmake)
 set(windows_resources ${FILECASE_RESOURCES_DIR}/windows)
 set(download_dir ${PROJECT_BINARY_DIR}/download)
 configure_file(${windows_resources}/installer.nsi.in ${download_dir}/installer.nsi @ONLY)

@@ -1,11 +1,11 @@
 #include "core/case_mapping.h"
 
-#include "core/case_mapping_backend.h"
-#include "platform/folder_listing.h"
+#include "platform/case_mapping.h"
+#include "platform/text.h"
 
 // What forms a target name on every system: the split into stem and extension, the walk over the
 // valid UTF-8 runs with every other byte passed through, and the fast path for plain ASCII. The
-// backend maps one valid run.
+// platform's case service maps one valid run.
 namespace core {
 namespace {
 
@@ -27,7 +27,7 @@ void appendMappedPart(std::string& out, std::string_view part, CaseDirection dir
     while (!part.empty()) {
         const std::size_t valid = validUtf8Prefix(part);
         if (valid > 0) {
-            appendMappedUtf8(out, part.substr(0, valid), direction);
+            platform::appendCaseMapped(out, part.substr(0, valid), direction);
             part.remove_prefix(valid);
         } else {
             out.push_back(part.front());
@@ -46,16 +46,12 @@ bool isAscii(std::string_view text) {
 }
 
 // The root locale's full case mapping restricted to ASCII: A-Z and a-z map onto each other and
-// every other ASCII character stays, so this gives exactly what the backend gives for such a
+// every other ASCII character stays, so this gives exactly what the case service gives for such a
 // name.
 std::string mapAscii(std::string_view text, CaseDirection direction) {
     std::string out(text);
-    const char from = direction == CaseDirection::Lower ? 'A' : 'a';
-    const char to = direction == CaseDirection::Lower ? 'a' : 'A';
     for (char& c : out) {
-        if (c >= from && c <= static_cast<char>(from + 25)) {
-            c = static_cast<char>(c - from + to);
-        }
+        c = direction == CaseDirection::Lower ? platform::asciiLower(c) : platform::asciiUpper(c);
     }
     return out;
 }
@@ -64,7 +60,7 @@ std::string mapAscii(std::string_view text, CaseDirection direction) {
 
 std::string TargetName(std::string_view rawName, CaseDirection direction) {
     // Most names are plain ASCII, where only A-Z and a-z change: map those directly, without the
-    // backend (a run maps every selected name, and the case service's call costs more than the rest
+    // case service (a run maps every selected name, and the service's call costs more than the rest
     // of an entry's work).
     if (isAscii(rawName)) {
         return mapAscii(rawName, direction);

@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/case_mapping.h"
+
 namespace core {
 
-enum class CaseDirection { Lower, Upper };
+using CaseDirection = platform::CaseDirection;
 
 // The whole name of an entry, extension included, with every letter turned to its lower-case or
 // upper-case form. A-Z and a-z always map onto each other; other scripts follow Unicode's full

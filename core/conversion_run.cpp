@@ -9,6 +9,7 @@
 #include "core/selection_tracking.h"
 #include "platform/file_renamer.h"
 #include "platform/folder_listing.h"
+#include "platform/paths.h"
 
 namespace core {
 namespace {
@@ -80,17 +81,8 @@ void verifyAgainstList(MainWindowView& view, std::vector<EntryOutcome>& outcomes
 
 }  // namespace
 
-std::string FolderPrefix(std::string_view folderPath) {
-    const char separator = platform::pathSeparator();
-    std::string prefix(folderPath);
-    if (prefix.empty() || prefix.back() != separator) {
-        prefix.push_back(separator);
-    }
-    return prefix;
-}
-
 RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirection direction) {
-    const std::string folderPrefix = FolderPrefix(view.folderPath());
+    const std::string folderPrefix = platform::folderPrefix(view.folderPath());
 
     for (const Control control : kDisabledDuringRun) {
         view.setEnabled(control, false);

@@ -32,9 +32,6 @@ struct RunReport {
     bool succeeded() const { return failures.empty(); }
 };
 
-// Dir1's path with exactly one separator at its end.
-std::string FolderPrefix(std::string_view folderPath);
-
 // Renames every selected entry of File1 to its target name by way of "~" + target, with the meter
 // following, then re-reads the list, empties the snapshot, enables the controls again and
 // recounts. Never replaces a file; a file whose second rename fails is put back under its name.

@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "platform/folder_listing_backend.h"
+#include "platform/text.h"
 
 // The order of the listings, the same on every system; the listing itself is in the backend.
 namespace platform {
 namespace {
 
-constexpr unsigned char foldAscii(unsigned char c) noexcept {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+constexpr unsigned char foldAscii(char c) noexcept {
+    return static_cast<unsigned char>(asciiLower(c));
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ void sortCaseInsensitive(std::vector<RawName>& names) {
         const RawName& name = names[i];
         std::uint64_t prefix = 0;
         for (std::size_t j = 0; j < name.size(); ++j) {
-            const unsigned char f = foldAscii(static_cast<unsigned char>(name[j]));
+            const unsigned char f = foldAscii(name[j]);
             folded[offset + j] = static_cast<char>(f);
             if (j < 8) {
                 prefix |= std::uint64_t{f} << (56 - 8 * j);
@@ -77,8 +78,8 @@ void sortCaseInsensitive(std::vector<RawName>& names) {
 bool lessCaseInsensitive(std::string_view left, std::string_view right) noexcept {
     const std::size_t common = std::min(left.size(), right.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char l = foldAscii(static_cast<unsigned char>(left[i]));
-        const unsigned char r = foldAscii(static_cast<unsigned char>(right[i]));
+        const unsigned char l = foldAscii(left[i]);
+        const unsigned char r = foldAscii(right[i]);
         if (l != r) {
             return l < r;
         }

@@ -26,14 +26,6 @@ std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_co
 // the raw bytes so that the order is total and stable.
 bool lessCaseInsensitive(std::string_view left, std::string_view right) noexcept;
 
-// The character that separates folders in a path on this system ('/' here, '\\' on Windows).
-char pathSeparator() noexcept;
-
-// Length of the well-formed UTF-8 sequence that starts at `pos` (which must be inside `text`), or 0
-// when the byte there does not begin one (a stray continuation byte, an overlong form, a
-// surrogate, a code point above U+10FFFF, or a sequence cut short).
-std::size_t validUtf8SequenceLength(std::string_view text, std::size_t pos) noexcept;
-
 // The text that shows a raw name to a person, as UTF-8. Valid UTF-8 stays as it is, except that
 // every byte that is not part of valid UTF-8 is shown as "\xHH" (upper-case hex) and a literal
 // backslash as "\\", so the marking is visible and two different names never show the same text.

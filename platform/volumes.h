@@ -10,22 +10,17 @@
 
 namespace platform {
 
-// Error codes of the drive and folder lists, as the program's handlers test them.
-inline constexpr int kErrorNone = 0;
-// The drive cannot be used: its mount point is gone, its server died (ENOTCONN), it gives EIO,
-// EACCES, ESTALE, EHOSTDOWN, ... or the drive text names no drive at all.
-inline constexpr int kErrorDriveUnavailable = 68;
-// The folder does not exist or is not a folder.
-inline constexpr int kErrorPathNotFound = 76;
-// Any other failure to open a folder.
-inline constexpr int kErrorPathAccess = 75;
-
-// One line of /proc/self/mountinfo, with the octal escapes (\040 and the like) undone.
-struct MountEntry {
-    std::string root;        // the part of the source file system that is mounted
-    std::string mountPoint;  // where it is mounted
-    std::string fsType;      // "ext4", "fuse.sshfs", "fuse.gvfsd-fuse", ...
-    std::string source;      // "/dev/sda1", "server:/export", "gvfsd-fuse", ...
+// Error codes of the drive and folder lists, as the program's handlers test them (the numbers
+// are those of the classic lists' run-time errors).
+enum ListError : int {
+    kErrorNone = 0,
+    // The drive cannot be used: its mount point is gone, its server died (ENOTCONN), it gives EIO,
+    // EACCES, ESTALE, EHOSTDOWN, ... or the drive text names no drive at all.
+    kErrorDriveUnavailable = 68,
+    // Any other failure to open a folder.
+    kErrorPathAccess = 75,
+    // The folder does not exist or is not a folder.
+    kErrorPathNotFound = 76,
 };
 
 // A volume a person browses: the program's "drive".
@@ -35,37 +30,13 @@ struct Drive {
     std::string label;  // may be empty; shown after the mount point
 };
 
-// Parses the text of /proc/self/mountinfo. Malformed lines are skipped. Pure: no file access.
-std::vector<MountEntry> parseMountInfo(std::string_view mountInfoText);
-
-// Undoes the octal escapes of mountinfo fields ("\040" is a space, "\134" a backslash, ...).
-std::string unescapeMountField(std::string_view field);
-
-// Whether a mount is a volume to list as a drive: "/", separately mounted folders such as /home,
-// removable media under /media, /run/media and /mnt, network and FUSE mounts. Pseudo file systems
-// (proc, sysfs, cgroup, devpts, tmpfs under /run, /dev, /sys, ...) are not. The one gvfsd-fuse
-// mount is not a drive itself (see drivesFromMounts). Pure.
-bool isBrowsableMount(const MountEntry& mount);
-
-// Whether the mount is the GVfs FUSE mount, whose every top-level folder is one share.
-bool isGvfsMount(const MountEntry& mount);
-
-// Lists the names of the folders directly inside a folder; used for the GVfs shares.
-using FolderNameLister = std::vector<std::string> (*)(const std::string& folderPath);
-std::vector<std::string> listShareFolders(const std::string& folderPath);
-
-// The drives of a mount table: the browsable mounts (the last mount on a mount point wins, as it
-// is the one visible there) plus one drive per share folder under the GVfs mount, sorted by mount
-// point bytes. Mount points that exist and are not folders (files bind-mounted by containers) are
-// left out; a mount point that cannot be examined at all (a dead server) stays listed.
-std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
-                                    FolderNameLister listShares = &listShareFolders);
-
-// The drives of this process's mount namespace, from /proc/self/mountinfo.
+// The drives that exist now: on Linux the browsable mounts of this process's mount namespace, on
+// Windows the drive letters.
 std::vector<Drive> enumerateDrives();
 
 // Whether `path` lies on the volume mounted at `mountPoint`: equal to it or below it at a
-// path-component boundary ("/media/usb" does not contain "/media/usb2").
+// path-component boundary ("/media/usb" does not contain "/media/usb2"; on Windows "C:\\" holds
+// every path that begins with "C:", in either letter case).
 bool pathIsOnMount(std::string_view path, std::string_view mountPoint);
 
 // The index of the drive whose mount point is the longest one that `path` lies on, if any.
@@ -84,8 +55,8 @@ int folderErrorCode(int errnoValue);
 // Tries to open a folder; returns 0 or the errno of the failure.
 int openFolderErrno(const std::string& folderPath);
 
-// Where the drives come from and whether each can be opened. The system one reads
-// /proc/self/mountinfo and opens mount points; tests substitute a fake list of drives.
+// Where the drives come from and whether each can be opened. The system one enumerates the
+// drives and opens their mount points; tests substitute a fake list of drives.
 class VolumeSource {
 public:
     virtual ~VolumeSource() = default;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/posix/rename_methods.h"
+#include "platform/text.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -32,19 +33,6 @@ std::error_code lastError() {
 
 bool isError(const std::error_code& error, int code) {
     return error.value() == code && error.category() == std::system_category();
-}
-
-bool equalIgnoringAsciiCase(std::string_view left, std::string_view right) {
-    if (left.size() != right.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (fold(left[i]) != fold(right[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The system call directly, so that it works whether or not the C library wraps it.
@@ -307,7 +295,7 @@ std::error_code FolderRenamer::renameNoReplace(const std::string& from,
         // A file system that ignores case reports a case-only rename as a clash with the source
         // itself; the last resort tells that apart from a real clash.
         if (method != RenameMethod::CheckThenRename && posix::isError(error, EEXIST) &&
-            from != to && posix::equalIgnoringAsciiCase(from, to)) {
+            from != to && equalIgnoringAsciiCase(from, to)) {
             return posix::renameWithMethod(fd, RenameMethod::CheckThenRename, from, to);
         }
         return error;

@@ -94,8 +94,4 @@ std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_co
     return listEntries(folderPath, EntryKind::Folder, error);
 }
 
-char pathSeparator() noexcept {
-    return '/';
-}
-
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
-extern char** environ;
+#include "platform/posix/process.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -24,39 +24,9 @@ constexpr std::string_view kSchemes[] = {"smb://", "sftp://", "ftp://",
 constexpr std::size_t kMaxErrorText = 16 * 1024;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t index = 0; index < prefix.size(); ++index) {
-        const auto lower = [](char c) {
-            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-        };
-        if (lower(text[index]) != prefix[index]) {
-            return false;
-        }
-    }
-    return true;
+    return text.size() >= prefix.size() &&
+           equalIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
-
-// A file descriptor that is closed when it goes out of scope.
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = fd;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 std::string trimmed(std::string text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
@@ -92,6 +62,163 @@ void wipe(std::string& secret) {
     secret.clear();
 }
 
+// The mounter's end of the conversation: its input is a socket so that writing to a child that
+// has gone away gives EPIPE instead of a signal; its output and error output are pipes.
+struct MounterStreams {
+    posix::Fd input;
+    posix::Fd output;
+    posix::Fd errors;
+};
+
+// Starts the mounter with its three streams connected to ours; the error text when it cannot be.
+std::string startMounter(posix::ProcessLaunch& launch, MounterStreams& streams, pid_t& pid) {
+    std::array<int, 2> input{-1, -1};
+    std::array<int, 2> output{-1, -1};
+    std::array<int, 2> errors{-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input.data()) != 0) {
+        return std::strerror(errno);
+    }
+    streams.input.reset(input[0]);
+    const posix::Fd inputChild(input[1]);
+    if (::pipe2(output.data(), O_CLOEXEC) != 0) {
+        return std::strerror(errno);
+    }
+    streams.output.reset(output[0]);
+    const posix::Fd outputChild(output[1]);
+    if (::pipe2(errors.data(), O_CLOEXEC) != 0) {
+        return std::strerror(errno);
+    }
+    streams.errors.reset(errors[0]);
+    const posix::Fd errorsChild(errors[1]);
+    launch.copyFd(STDIN_FILENO, inputChild.get())
+        .copyFd(STDOUT_FILENO, outputChild.get())
+        .copyFd(STDERR_FILENO, errorsChild.get());
+    if (const std::error_code error = launch.start(pid)) {
+        return launch.program() + ": " + error.message();
+    }
+    return {};
+}
+
+// Answers one prompt of the mounter: a line without its break that ends in ": ", such as
+// "User: ", "User [anna]: ", "Domain [WORKGROUP]: " or "Password: ". Any other question gets the
+// end of input.
+void answerPrompt(std::string_view prompt, int inputFd, std::string_view user,
+                  std::string_view password) {
+    if (prompt.starts_with("User")) {
+        std::string answer(user);
+        answer.push_back('\n');
+        sendAll(inputFd, answer);
+    } else if (prompt.starts_with("Domain")) {
+        sendAll(inputFd, "\n");
+    } else if (prompt.starts_with("Password")) {
+        std::string answer(password);
+        answer.push_back('\n');
+        sendAll(inputFd, answer);
+        wipe(answer);
+    } else {
+        ::shutdown(inputFd, SHUT_WR);
+    }
+}
+
+// How the conversation with the mounter ended.
+struct Conversation {
+    std::string errorText;  // what it wrote on its error output, up to kMaxErrorText
+    bool timedOut = false;
+    bool reaped = false;  // its status was collected already
+    int status = 0;
+};
+
+// Reads the mounter's output and error output until both close, the deadline passes, or the
+// mounter has ended and only a process it started still holds its output open; answers its
+// prompts on the way.
+Conversation converse(const MounterStreams& streams, pid_t pid, std::string_view user,
+                      std::string_view password, std::chrono::milliseconds timeout) {
+    Conversation result;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string promptLine;  // the mounter's output since its last line break
+    bool outputOpen = true;
+    bool errorsOpen = true;
+    while (outputOpen || errorsOpen) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timedOut = true;
+            break;
+        }
+        std::array<pollfd, 2> watched{{{outputOpen ? streams.output.get() : -1, POLLIN, 0},
+                                       {errorsOpen ? streams.errors.get() : -1, POLLIN, 0}}};
+        const int ready = ::poll(watched.data(), watched.size(),
+                                 static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        if (ready == 0) {
+            // Quiet for a second: has the mounter ended?
+            if (::waitpid(pid, &result.status, WNOHANG) == pid) {
+                result.reaped = true;
+                break;
+            }
+            continue;
+        }
+        std::array<char, 4096> buffer{};
+        if (watched[0].revents != 0) {
+            const ssize_t got = ::read(streams.output.get(), buffer.data(), buffer.size());
+            if (got <= 0) {
+                outputOpen = got < 0 && errno == EINTR;
+            } else {
+                promptLine.append(buffer.data(), static_cast<std::size_t>(got));
+                const std::size_t lineBreak = promptLine.rfind('\n');
+                if (lineBreak != std::string::npos) {
+                    promptLine.erase(0, lineBreak + 1);
+                }
+                if (promptLine.size() >= 2 && promptLine.ends_with(": ")) {
+                    answerPrompt(promptLine, streams.input.get(), user, password);
+                    promptLine.clear();
+                }
+            }
+        }
+        if (watched[1].revents != 0) {
+            const ssize_t got = ::read(streams.errors.get(), buffer.data(), buffer.size());
+            if (got <= 0) {
+                errorsOpen = got < 0 && errno == EINTR;
+            } else if (result.errorText.size() < kMaxErrorText) {
+                result.errorText.append(buffer.data(), static_cast<std::size_t>(got));
+            }
+        }
+    }
+    return result;
+}
+
+// The outcome a finished conversation gives: connected on exit status 0, otherwise the
+// mounter's own words, or how it ended when it said nothing.
+MountOutcome outcomeOf(const Conversation& conversation, const std::string& program) {
+    MountOutcome outcome;
+    outcome.errorText = trimmed(conversation.errorText);
+    if (conversation.timedOut) {
+        if (!outcome.errorText.empty()) {
+            outcome.errorText += "\n";
+        }
+        outcome.errorText += "timed out";
+        return outcome;
+    }
+    const int status = conversation.status;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        outcome.connected = true;
+        outcome.errorText.clear();
+        return outcome;
+    }
+    if (outcome.errorText.empty()) {
+        outcome.errorText =
+            WIFEXITED(status)
+                ? program + " exited with status " + std::to_string(WEXITSTATUS(status))
+                : program + " was ended by signal " + std::to_string(WTERMSIG(status));
+    }
+    return outcome;
+}
+
 }  // namespace
 
 bool isSupportedNetworkAddress(std::string_view address) {
@@ -110,167 +237,33 @@ std::vector<std::string> defaultMounterCommand() {
 MountOutcome mountNetworkShare(const std::vector<std::string>& mounterCommand,
                                const std::string& address, std::string_view user,
                                std::string_view password, std::chrono::milliseconds timeout) {
-    if (networkAddressCarriesPassword(address)) {
-        MountOutcome refused;
-        refused.errorText = "the address holds a password; give it in the password field";
-        return refused;
-    }
     MountOutcome outcome;
+    if (networkAddressCarriesPassword(address)) {
+        outcome.errorText = "the address holds a password; give it in the password field";
+        return outcome;
+    }
     if (mounterCommand.empty()) {
         outcome.errorText = "no mounter program";
         return outcome;
     }
     std::vector<std::string> arguments = mounterCommand;
     arguments.push_back(address);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    // The child's input is a socket so that writing to a child that has gone away gives EPIPE
-    // instead of a signal; its output and error output are pipes.
-    std::array<int, 2> input{-1, -1};
-    std::array<int, 2> output{-1, -1};
-    std::array<int, 2> errors{-1, -1};
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input.data()) != 0) {
-        outcome.errorText = std::strerror(errno);
-        return outcome;
-    }
-    Fd inputParent(input[0]);
-    Fd inputChild(input[1]);
-    if (::pipe2(output.data(), O_CLOEXEC) != 0) {
-        outcome.errorText = std::strerror(errno);
-        return outcome;
-    }
-    Fd outputParent(output[0]);
-    Fd outputChild(output[1]);
-    if (::pipe2(errors.data(), O_CLOEXEC) != 0) {
-        outcome.errorText = std::strerror(errno);
-        return outcome;
-    }
-    Fd errorsParent(errors[0]);
-    Fd errorsChild(errors[1]);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inputChild.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, outputChild.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errorsChild.get(), STDERR_FILENO);
+    posix::ProcessLaunch launch(std::move(arguments));
+    MounterStreams streams;
     pid_t pid = -1;
-    const int spawnError = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    inputChild.reset();
-    outputChild.reset();
-    errorsChild.reset();
-    if (spawnError != 0) {
-        outcome.errorText = arguments.front() + ": " + std::strerror(spawnError);
+    if (std::string error = startMounter(launch, streams, pid); !error.empty()) {
+        outcome.errorText = std::move(error);
         return outcome;
     }
-
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::string promptLine;  // the mounter's output since its last line break
-    std::string errorText;
-    bool outputOpen = true;
-    bool errorsOpen = true;
-    bool timedOut = false;
-    bool reaped = false;
-    int status = 0;
-    while (outputOpen || errorsOpen) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            break;
-        }
-        std::array<pollfd, 2> watched{{{outputOpen ? outputParent.get() : -1, POLLIN, 0},
-                                       {errorsOpen ? errorsParent.get() : -1, POLLIN, 0}}};
-        const int ready = ::poll(watched.data(), watched.size(),
-                                 static_cast<int>(std::min<long long>(left.count(), 1000)));
-        if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            break;
-        }
-        if (ready == 0) {
-            // Quiet for a second: if the mounter has ended and only a process it started still
-            // holds its output open, stop waiting for that output.
-            const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-            if (ended == pid) {
-                reaped = true;
-                break;
-            }
-            continue;
-        }
-        std::array<char, 4096> buffer{};
-        if (watched[0].revents != 0) {
-            const ssize_t got = ::read(outputParent.get(), buffer.data(), buffer.size());
-            if (got <= 0) {
-                outputOpen = got < 0 && errno == EINTR;
-            } else {
-                promptLine.append(buffer.data(), static_cast<std::size_t>(got));
-                const std::size_t lineBreak = promptLine.rfind('\n');
-                if (lineBreak != std::string::npos) {
-                    promptLine.erase(0, lineBreak + 1);
-                }
-                // A prompt is a line without its break that ends in ": ", such as "User: ",
-                // "User [anna]: ", "Domain [WORKGROUP]: " or "Password: ".
-                if (promptLine.size() >= 2 && promptLine.ends_with(": ")) {
-                    if (promptLine.starts_with("User")) {
-                        std::string answer(user);
-                        answer.push_back('\n');
-                        sendAll(inputParent.get(), answer);
-                    } else if (promptLine.starts_with("Domain")) {
-                        sendAll(inputParent.get(), "\n");
-                    } else if (promptLine.starts_with("Password")) {
-                        std::string answer(password);
-                        answer.push_back('\n');
-                        sendAll(inputParent.get(), answer);
-                        wipe(answer);
-                    } else {
-                        ::shutdown(inputParent.get(), SHUT_WR);
-                    }
-                    promptLine.clear();
-                }
-            }
-        }
-        if (watched[1].revents != 0) {
-            const ssize_t got = ::read(errorsParent.get(), buffer.data(), buffer.size());
-            if (got <= 0) {
-                errorsOpen = got < 0 && errno == EINTR;
-            } else if (errorText.size() < kMaxErrorText) {
-                errorText.append(buffer.data(), static_cast<std::size_t>(got));
-            }
-        }
-    }
-    inputParent.reset();
-    if (timedOut) {
+    Conversation conversation = converse(streams, pid, user, password, timeout);
+    streams.input.reset();
+    if (conversation.timedOut) {
         ::kill(pid, SIGTERM);
     }
-    while (!reaped && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (!conversation.reaped) {
+        conversation.status = posix::waitForExit(pid);
     }
-
-    if (timedOut) {
-        outcome.errorText = trimmed(errorText);
-        if (!outcome.errorText.empty()) {
-            outcome.errorText += "\n";
-        }
-        outcome.errorText += "timed out";
-        return outcome;
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        outcome.connected = true;
-        return outcome;
-    }
-    outcome.errorText = trimmed(errorText);
-    if (outcome.errorText.empty()) {
-        outcome.errorText =
-            WIFEXITED(status)
-                ? arguments.front() + " exited with status " + std::to_string(WEXITSTATUS(status))
-                : arguments.front() + " was ended by signal " + std::to_string(WTERMSIG(status));
-    }
-    return outcome;
+    return outcomeOf(conversation, launch.program());
 }
 
 bool showSystemNetworkDriveDialog(std::uintptr_t /*ownerWindow*/) noexcept {

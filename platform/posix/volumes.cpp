@@ -12,110 +12,17 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/posix/mount_table.h"
 #include "platform/volumes_backend.h"
 
 namespace platform {
-namespace {
-
-// File system types that are never something a person browses.
-constexpr std::string_view kPseudoTypes[] = {
-    "proc",       "sysfs",     "cgroup",     "cgroup2",     "devpts",   "mqueue",
-    "tracefs",    "debugfs",   "securityfs", "pstore",      "bpf",      "configfs",
-    "fusectl",    "hugetlbfs", "autofs",     "binfmt_misc", "devtmpfs", "efivarfs",
-    "rpc_pipefs", "nsfs",      "selinuxfs",  "nfsd",        "ramfs"};
-
-// Trees that hold only the system's own mounts (the tmpfs under /run and /dev among them).
-constexpr std::string_view kPseudoTrees[] = {"/proc", "/sys", "/dev", "/run", "/snap"};
-
-// Trees inside a pseudo tree that hold removable media all the same.
-constexpr std::string_view kMediaTrees[] = {"/run/media"};
-
-template <std::size_t N>
-bool contains(const std::string_view (&list)[N], std::string_view value) {
-    return std::find(std::begin(list), std::end(list), value) != std::end(list);
-}
-
-}  // namespace
-
-bool isBrowsableMount(const MountEntry& mount) {
-    if (isGvfsMount(mount) || contains(kPseudoTypes, mount.fsType)) {
-        return false;
-    }
-    if (mount.mountPoint == "/") {
-        return true;
-    }
-    for (std::string_view media : kMediaTrees) {
-        if (pathIsOnMount(mount.mountPoint, media)) {
-            return true;
-        }
-    }
-    for (std::string_view tree : kPseudoTrees) {
-        if (pathIsOnMount(mount.mountPoint, tree)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::vector<std::string> listShareFolders(const std::string& folderPath) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folderPath.c_str());
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        // Only folders; a share's type is not examined further, as that would reach the network.
-        if (name == "." || name == ".." ||
-            (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)) {
-            continue;
-        }
-        names.emplace_back(name);
-    }
-    closedir(dir);
-    return names;
-}
-
-std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
-                                    FolderNameLister listShares) {
-    std::map<std::string, Drive> byMountPoint;  // the last mount on a mount point wins
-    for (const MountEntry& mount : mounts) {
-        if (isGvfsMount(mount) && listShares != nullptr) {
-            for (const std::string& share : listShares(mount.mountPoint)) {
-                std::string sharePath = mount.mountPoint;
-                if (sharePath.back() != '/') {
-                    sharePath += '/';
-                }
-                sharePath += share;
-                byMountPoint[sharePath] = Drive{sharePath, mount.fsType, {}};
-            }
-            continue;
-        }
-        if (!isBrowsableMount(mount)) {
-            byMountPoint.erase(mount.mountPoint);
-            continue;
-        }
-        byMountPoint[mount.mountPoint] = Drive{mount.mountPoint, mount.fsType, {}};
-    }
-    std::vector<Drive> drives;
-    drives.reserve(byMountPoint.size());
-    for (auto& [mountPoint, drive] : byMountPoint) {
-        // Containers bind-mount single files (/etc/hosts, ...); those are no drives. A mount
-        // point that cannot be examined stays: it is an unavailable drive.
-        struct stat info {};
-        if (stat(mountPoint.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-            continue;
-        }
-        drives.push_back(std::move(drive));
-    }
-    return drives;
-}
+namespace {}  // namespace
 
 std::vector<Drive> enumerateDrives() {
     std::ifstream file("/proc/self/mountinfo", std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
-    return drivesFromMounts(parseMountInfo(text.str()));
+    return posix::drivesFromMountInfo(text.str());
 }
 
 bool pathIsOnMount(std::string_view path, std::string_view mountPoint) {
@@ -189,10 +96,6 @@ int openFolderErrno(const std::string& folderPath) {
     }
     close(fd);
     return 0;
-}
-
-bool isMountPointForm(std::string_view mountPoint) {
-    return !mountPoint.empty() && mountPoint.front() == '/';
 }
 
 // Until a folder on it is visited, a drive's current folder is its mount point.

@@ -98,8 +98,4 @@ std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_co
     return listEntries(folderPath, true, error);
 }
 
-char pathSeparator() noexcept {
-    return '\\';
-}
-
 }  // namespace platform

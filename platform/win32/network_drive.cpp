@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/text.h"
 #include "platform/win32/network_dialog.h"
 #include "platform/win32/wide_names.h"
 
@@ -31,9 +32,7 @@ bool isSeparator(char c) {
 std::string uncNameOf(std::string_view address) {
     constexpr std::string_view kSmb = "smb://";
     const bool smb = address.size() > kSmb.size() &&
-                     std::equal(kSmb.begin(), kSmb.end(), address.begin(), [](char s, char a) {
-                         return s == ((a >= 'A' && a <= 'Z') ? static_cast<char>(a + 32) : a);
-                     });
+                     equalIgnoringAsciiCase(address.substr(0, kSmb.size()), kSmb);
     std::string unc =
         smb ? "\\\\" + std::string(address.substr(kSmb.size())) : std::string(address);
     for (char& c : unc) {

@@ -7,21 +7,12 @@
 #include <system_error>
 
 #include "platform/folder_listing.h"
+#include "platform/text.h"
 #include "platform/volumes_backend.h"
 #include "platform/win32/wide_names.h"
 
 namespace platform {
 namespace {
-
-constexpr char foldAscii(char c) noexcept {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool equalIgnoringAsciiCase(std::string_view left, std::string_view right) {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](char l, char r) { return foldAscii(l) == foldAscii(r); });
-}
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
@@ -117,44 +108,6 @@ Drive describeDrive(const std::wstring& root) {
 }
 
 }  // namespace
-
-// Mount tables are Linux's way of naming volumes. Windows names them by drive letter, so here a
-// table is only read as text (for code that is handed one), and a mount counts as a drive when
-// its mount point is a drive root or a network share.
-
-bool isMountPointForm(std::string_view mountPoint) {
-    return !mountPoint.empty();
-}
-
-bool isBrowsableMount(const MountEntry& mount) {
-    const std::string_view point = mount.mountPoint;
-    const bool driveRoot = driveLetterOf(point) != '\0' &&
-                           (point.size() == 2 || (point.size() == 3 && isSeparator(point[2])));
-    const bool share = point.size() > 2 && isSeparator(point[0]) && isSeparator(point[1]);
-    return !isGvfsMount(mount) && (driveRoot || share);
-}
-
-std::vector<std::string> listShareFolders(const std::string& folderPath) {
-    std::error_code ignored;
-    return listSubfolders(folderPath, ignored);
-}
-
-std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
-                                    FolderNameLister /*listShares*/) {
-    std::map<std::string, Drive> byMountPoint;  // the last mount on a mount point wins
-    for (const MountEntry& mount : mounts) {
-        if (isBrowsableMount(mount)) {
-            byMountPoint[mount.mountPoint] = Drive{mount.mountPoint, mount.fsType, {}};
-        } else {
-            byMountPoint.erase(mount.mountPoint);
-        }
-    }
-    std::vector<Drive> drives;
-    for (auto& entry : byMountPoint) {
-        drives.push_back(std::move(entry.second));
-    }
-    return drives;
-}
 
 // The drives that exist now, in the order of their letters: "C:\" as the mount point, the volume
 // label and file system where the volume answers (a drive without a medium has neither).
@@ -305,7 +258,7 @@ std::string Volumes::driveText(const Drive& drive) {
     const char letter = driveLetterOf(drive.mountPoint);
     std::string text;
     if (letter != '\0') {
-        text = {foldAscii(letter), ':'};
+        text = {asciiLower(letter), ':'};
     } else {
         text = drive.mountPoint;
     }
@@ -328,7 +281,7 @@ std::optional<std::size_t> Volumes::driveIndexForText(std::string_view text) con
         return std::nullopt;
     }
     for (std::size_t i = 0; i < drives_.size(); ++i) {
-        if (foldAscii(driveLetterOf(drives_[i].mountPoint)) == foldAscii(letter)) {
+        if (asciiLower(driveLetterOf(drives_[i].mountPoint)) == asciiLower(letter)) {
             return i;
         }
     }

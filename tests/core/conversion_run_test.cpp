@@ -11,6 +11,7 @@
 #include "support/fake_main_window_view.h"
 #include "support/fat_mount.h"
 #include "support/param_name.h"
+#include "support/system_facts.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -19,6 +20,7 @@ using core::CaseDirection;
 using core::Control;
 using core::FailedStep;
 using testsupport::FakeMainWindowView;
+using testsupport::FileSystemFact;
 using testsupport::sorted;
 using testsupport::TempFolder;
 
@@ -37,12 +39,6 @@ protected:
     FakeMainWindowView view;
     TempFolder folder;
 };
-
-TEST(FolderPrefixTest, AddsExactlyOneSeparator) {
-    EXPECT_EQ(core::FolderPrefix("/"), "/");
-    EXPECT_EQ(core::FolderPrefix("/home/user"), "/home/user/");
-    EXPECT_EQ(core::FolderPrefix("/media/usb/"), "/media/usb/");
-}
 
 TEST_F(ConversionRunTest, DisablesAndEnablesTheControlsInOrder) {
     folder.writeFile("A.txt");
@@ -170,6 +166,10 @@ class ConversionOnDisk : public testing::TestWithParam<DiskRow> {};
 
 TEST_P(ConversionOnDisk, RenamesWithoutLosingAnything) {
     const DiskRow& row = GetParam();
+    if (const std::string why = row.needs ? testsupport::missingFact(*row.needs) : "";
+        !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const testsupport::ConversionOnDiskResult result =
         testsupport::runConversionOnDisk(row.files, row.selected, row.direction);
 
@@ -214,13 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"ReadMe.TXT"},
                 CaseDirection::Lower,
                 {"ReadMe.TXT", "readme.txt"},
-                {FailedStep::SecondRename}},
+                {FailedStep::SecondRename},
+                FileSystemFact::NamesDifferOnlyInCase},
         DiskRow{"two selected files that differ only in case",
                 {"Readme.txt", "README.TXT"},
                 {"Readme.txt", "README.TXT"},
                 CaseDirection::Upper,
                 {"Readme.txt", "README.TXT"},
-                {FailedStep::SecondRename}},
+                {FailedStep::SecondRename},
+                FileSystemFact::NamesDifferOnlyInCase},
         DiskRow{"bytes that are not UTF-8",
                 {"A\xff"
                  "B.TXT"},
@@ -229,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                 CaseDirection::Lower,
                 {"a\xff"
                  "b.txt"},
-                {}},
+                {},
+                FileSystemFact::NamesHoldAnyBytes},
         DiskRow{"255 bytes: the temporary name is too long",
                 {kLongName},
                 {kLongName},
@@ -269,6 +272,10 @@ TEST_F(ConversionRunTest, FileRemovedAfterListingIsReported) {
 // A file that the calls reported as renamed but that the re-read list does not show under its
 // target (here another program moves it away right after) is reported too.
 TEST_F(ConversionRunTest, TargetMissingFromTheRereadListIsReported) {
+    if (const std::string why = testsupport::missingFact(FileSystemFact::CaseSensitiveLookup);
+        !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     folder.writeFile("Moved.txt");
     view.showFolder(folder.path());
     view.selectAll();

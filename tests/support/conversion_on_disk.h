@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/conversion_run.h"
+#include "support/system_facts.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {
@@ -25,6 +27,8 @@ struct ConversionRow {
     core::CaseDirection direction;
     std::vector<std::string> after;
     std::vector<core::FailedStep> failures;
+    // The fact of the file system that the row relies on, if it relies on one.
+    std::optional<FileSystemFact> needs = std::nullopt;
 };
 
 // GoogleTest shows a row by its description.

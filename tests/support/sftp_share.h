@@ -13,18 +13,21 @@ namespace testsupport {
 
 // A real network share for the tests that map a network drive with `gio mount`: an OpenSSH server
 // of the test's own on 127.0.0.1 (a free port, its own configuration and host key, the internal
-// sftp subsystem, password logins only) with a test user of its own made for the run, and a D-Bus
+// sftp subsystem, password logins only) with a throwaway user that only this sshd knows (it runs in
+// a mount namespace of its own, where copies of /etc/passwd and /etc/shadow that hold the user
+// stand over the system's; the machine's accounts never change), and a D-Bus
 // session bus of its own, on which GVfs starts (gvfsd, and gvfsd-fuse mounting under
 // $XDG_RUNTIME_DIR/gvfs).
 //
 // While it exists, this process's environment points HOME, XDG_RUNTIME_DIR and
 // DBUS_SESSION_BUS_ADDRESS at it, so that `gio mount` started from this process (as the program
 // starts it) and the mount table that this process reads both see that session. The destructor
-// unmounts what is mounted, stops every process started for the run (by process id), removes the
-// user, puts the environment back and removes the temporary folder.
+// unmounts what is mounted, stops every process started for the run (by process id), puts the
+// environment back and removes the temporary folder, account copies included.
 //
-// The user's password is made up at random, lives only in this object's memory and is handed to
-// chpasswd on its standard input; it is never written to a file, an argument vector or a log.
+// The user's password is made up at random and lives only in this object's memory; only its
+// salted hash is written, into the run's shadow copy. It is never written to an argument vector or
+// a log.
 class SftpShare {
 public:
     // Starts everything. Returns nullptr with `skipReason` set when this machine cannot run it
@@ -75,6 +78,8 @@ private:
     bool setUp(std::string& error);
     bool makeUser(std::string& error);
     bool startServer(std::string& error);
+    pid_t spawnServer(const std::vector<std::string>& arguments, const std::string& logPath,
+                      std::string& error);
     bool startBus(std::string& error);
     pid_t spawnLogged(const std::vector<std::string>& arguments, const std::string& logPath,
                       int outputFd, std::string& error);
@@ -87,7 +92,6 @@ private:
     std::string user_;
     std::string password_;
     int port_ = 0;
-    bool userMade_ = false;
     pid_t serverPid_ = -1;
     pid_t busPid_ = -1;
     // The environment variables changed, with their values before (nullopt: were not set).

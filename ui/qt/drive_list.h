@@ -35,8 +35,6 @@ public:
     // otherwise the drive that holds its mount point becomes current (and driveChanged is raised).
     void reread();
 
-    const std::shared_ptr<platform::Volumes>& volumes() const { return volumes_; }
-
 Q_SIGNALS:
     // The current drive changed, by the user or by a write.
     void driveChanged();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/folder_listing.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -15,40 +16,6 @@ constexpr int kPathRole = Qt::UserRole;
 
 QString shownName(const std::string& rawName) {
     return QString::fromStdString(platform::displayName(rawName));
-}
-
-// A lexical clean-up of an absolute path: no empty or "." components and no trailing "/",
-// ".." taken back one component. Symbolic links are kept as the user walked them.
-std::string normalizePath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t pos = 0;
-    while (pos <= path.size()) {
-        const std::size_t end = std::min(path.find('/', pos), path.size());
-        const std::string part = path.substr(pos, end - pos);
-        if (part == "..") {
-            if (!parts.empty()) {
-                parts.pop_back();
-            }
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        pos = end + 1;
-    }
-    std::string out;
-    for (const std::string& part : parts) {
-        out += '/';
-        out += part;
-    }
-    return out.empty() ? std::string("/") : out;
-}
-
-std::string parentOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
-}
-
-std::string childOf(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 }  // namespace
@@ -67,7 +34,7 @@ FolderList::FolderList(std::shared_ptr<platform::Volumes> volumes, QWidget* pare
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { activate(item); });
     // The list starts on the process's current folder.
-    const std::string start = normalizePath(platform::processCurrentFolder());
+    const std::string start = platform::normalizePath(platform::processCurrentFolder());
     volumes_->rememberFolder(start);
     showFolder(start);
 }
@@ -106,21 +73,17 @@ void FolderList::showFolder(const std::string& folderPath) {
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     // The folders of the path from the root down, each open, each one level deeper.
-    auto* root = new QTreeWidgetItem(this, QStringList(QStringLiteral("/")));
+    std::string walked = platform::rootOf(folderPath);
+    auto* root = new QTreeWidgetItem(this, QStringList(shownName(walked)));
     root->setIcon(0, openIcon);
-    root->setData(0, kPathRole, QByteArray("/"));
+    root->setData(0, kPathRole, QByteArray::fromStdString(walked));
     QTreeWidgetItem* parentItem = root;
-    std::string walked = "/";
-    std::size_t pos = 1;
-    while (pos < folderPath.size()) {
-        const std::size_t end = std::min(folderPath.find('/', pos), folderPath.size());
-        const std::string name = folderPath.substr(pos, end - pos);
-        walked = childOf(walked, name);
+    for (const std::string& name : platform::namesBelowRoot(folderPath)) {
+        walked = platform::joinPath(walked, name);
         auto* item = new QTreeWidgetItem(parentItem, QStringList(shownName(name)));
         item->setIcon(0, openIcon);
         item->setData(0, kPathRole, QByteArray::fromStdString(walked));
         parentItem = item;
-        pos = end + 1;
     }
     QTreeWidgetItem* currentItem = parentItem;
 
@@ -129,7 +92,8 @@ void FolderList::showFolder(const std::string& folderPath) {
     for (const std::string& name : platform::listSubfolders(folderPath, error)) {
         auto* item = new QTreeWidgetItem(currentItem, QStringList(shownName(name)));
         item->setIcon(0, closedIcon);
-        item->setData(0, kPathRole, QByteArray::fromStdString(childOf(folderPath, name)));
+        item->setData(0, kPathRole,
+                      QByteArray::fromStdString(platform::joinPath(folderPath, name)));
     }
     expandAll();
     setCurrentItem(currentItem);
@@ -137,10 +101,10 @@ void FolderList::showFolder(const std::string& folderPath) {
 }
 
 int FolderList::setPath(const std::string& folderPath) {
-    if (folderPath.empty() || folderPath.front() != '/') {
+    if (!platform::isAbsolutePath(folderPath)) {
         return platform::kErrorPathNotFound;
     }
-    const std::string target = normalizePath(folderPath);
+    const std::string target = platform::normalizePath(folderPath);
     if (const auto drive = volumes_->driveIndexForPath(target)) {
         if (const int code = volumes_->probe(*drive); code != 0) {
             return code;
@@ -168,9 +132,10 @@ int FolderList::setDrive(const std::string& driveText) {
     }
     // The remembered folder may have gone meanwhile: take the nearest folder above it that opens.
     const std::string mountPoint = volumes_->drives()[*drive].mountPoint;
-    std::string folder = normalizePath(volumes_->currentFolder(*drive));
-    while (folder != mountPoint && folder != "/" && platform::openFolderErrno(folder) != 0) {
-        folder = parentOf(folder);
+    std::string folder = platform::normalizePath(volumes_->currentFolder(*drive));
+    while (folder != mountPoint && folder != platform::rootOf(folder) &&
+           platform::openFolderErrno(folder) != 0) {
+        folder = platform::parentFolder(folder);
     }
     return setPath(folder);
 }

@@ -18,6 +18,7 @@
 #include "forms/main_form.h"
 #include "platform/folder_listing.h"
 #include "platform/network_drive.h"
+#include "platform/paths.h"
 #include "ui/qt/about_window.h"
 #include "ui/qt/banner.h"
 #include "ui/qt/drive_list.h"
@@ -30,11 +31,9 @@
 namespace ui {
 namespace {
 
-// The drive text as the unavailable-drive message shows it. Drive letters are upper-cased, as
-// they always were; a mount point is shown as it is, because a path is case-sensitive here and
-// its upper-case form would name a folder that does not exist.
+// The drive text as the unavailable-drive message shows it (the platform's rule).
 QString driveTextForMessage(const QString& driveText) {
-    return platform::pathSeparator() == '\\' ? driveText.toUpper() : driveText;
+    return QString::fromStdString(platform::driveTextForMessage(driveText.toStdString()));
 }
 
 }  // namespace

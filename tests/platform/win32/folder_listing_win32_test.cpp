@@ -1,5 +1,6 @@
 // The folder listing on Windows: attributes decide what is hidden, names come back as stored.
 #include "platform/folder_listing.h"
+#include "platform/paths.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "core/case_mapping_backend.h"
+#include "platform/case_mapping.h"
 
 #include <unicode/ucasemap.h>
 
 #include <memory>
 
-namespace core {
+namespace platform {
 namespace {
 
 struct CaseMapCloser {
@@ -24,7 +24,7 @@ const UCaseMap* rootCaseMap() {
 }  // namespace
 
 // Maps valid UTF-8 with ICU; on any ICU failure the text is kept as it was rather than lost.
-void appendMappedUtf8(std::string& out, std::string_view text, CaseDirection direction) {
+void appendCaseMapped(std::string& out, std::string_view text, CaseDirection direction) {
     if (text.empty()) {
         return;
     }
@@ -58,4 +58,4 @@ void appendMappedUtf8(std::string& out, std::string_view text, CaseDirection dir
     out.resize(base + static_cast<std::size_t>(written));
 }
 
-}  // namespace core
+}  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "platform/posix/process.h"
 
 namespace testsupport {
 namespace {
@@ -52,21 +51,12 @@ std::string findProgram(const std::string& name) {
 
 // Starts `args` with stdout and stderr appended to `logPath`; returns the pid or -1.
 pid_t spawn(const std::vector<std::string>& args, const std::string& logPath) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    platform::posix::ProcessLaunch launch(args);
+    launch.discard(STDIN_FILENO)
+        .openFile(STDOUT_FILENO, logPath, O_WRONLY | O_CREAT | O_APPEND, 0644)
+        .copyFd(STDERR_FILENO, STDOUT_FILENO);
     pid_t pid = -1;
-    const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return result == 0 ? pid : -1;
+    return launch.start(pid) ? -1 : pid;
 }
 
 // Runs `args` to completion; true when it exited with status 0.

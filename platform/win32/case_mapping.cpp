@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/case_mapping_backend.h"
+#include "platform/case_mapping.h"
 
-namespace core {
+namespace platform {
 namespace {
 
 // The system's case service (LCMapStringEx) maps one UTF-16 unit to one, which is Unicode's
@@ -283,8 +283,8 @@ void appendUtf8(std::string& out, const std::wstring& wide) {
 }  // namespace
 
 // The system maps UTF-16: the run goes there and back.
-void appendMappedUtf8(std::string& out, std::string_view validUtf8, CaseDirection direction) {
+void appendCaseMapped(std::string& out, std::string_view validUtf8, CaseDirection direction) {
     appendUtf8(out, mapText(utf8ToWide(validUtf8), direction));
 }
 
-}  // namespace core
+}  // namespace platform

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/mount_table.h"
 #include "support/fat_mount.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using platform::Drive;
-using platform::MountEntry;
+using platform::posix::MountEntry;
 
 std::vector<std::string> mountPoints(const std::vector<Drive>& drives) {
     std::vector<std::string> points;
@@ -38,12 +39,11 @@ TEST(ParseMountInfo, ReadsFieldsAroundOptionalTagsAndUnescapes) {
         "92 28 0:51 / relative rw - ext4 /dev/x rw\n"
         "\n"
         "93 28 0:52 / /srv rw -\n";
-    const std::vector<MountEntry> mounts = platform::parseMountInfo(table);
+    const std::vector<MountEntry> mounts = platform::posix::parseMountInfo(table);
     ASSERT_EQ(mounts.size(), 3U);
     EXPECT_EQ(mounts[0].mountPoint, "/");
     EXPECT_EQ(mounts[0].fsType, "ext4");
     EXPECT_EQ(mounts[0].source, "/dev/vda");
-    EXPECT_EQ(mounts[1].root, "/sub");
     EXPECT_EQ(mounts[1].mountPoint, "/media/user/My Disk");
     EXPECT_EQ(mounts[1].fsType, "vfat");
     EXPECT_EQ(mounts[1].source, "/dev/sdb1");
@@ -60,7 +60,7 @@ struct UnescapeCase {
 class UnescapeMountField : public testing::TestWithParam<UnescapeCase> {};
 
 TEST_P(UnescapeMountField, UndoesOctalEscapesOnly) {
-    EXPECT_EQ(platform::unescapeMountField(GetParam().field), GetParam().expected);
+    EXPECT_EQ(platform::posix::unescapeMountField(GetParam().field), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,7 +89,7 @@ class BrowsableMount : public testing::TestWithParam<MountCase> {};
 
 TEST_P(BrowsableMount, FollowsTheRules) {
     const MountCase& c = GetParam();
-    EXPECT_EQ(platform::isBrowsableMount(MountEntry{"/", c.mountPoint, c.fsType, c.source}),
+    EXPECT_EQ(platform::posix::isBrowsableMount(MountEntry{c.mountPoint, c.fsType, c.source}),
               c.browsable);
 }
 
@@ -160,7 +160,8 @@ TEST(DrivesFromMounts, KeepsVolumesAndGvfsSharesAndDropsPseudoMounts) {
         "36 28 8:4 /hostname " +
         other.pathOf("hostname") + " rw - ext4 /dev/sda2 rw\n";
 
-    const std::vector<Drive> drives = platform::drivesFromMounts(platform::parseMountInfo(table));
+    const std::vector<Drive> drives =
+        platform::posix::drivesFromMounts(platform::posix::parseMountInfo(table));
     std::vector<std::string> expected = {"/",
                                          "/home",
                                          "/media/user/My Stick",
@@ -178,7 +179,8 @@ TEST(DrivesFromMounts, TheLastMountOnAMountPointWins) {
         "41 40 8:33 / /mnt/x rw - exfat /dev/sdc1 rw\n"
         "42 28 8:18 / /mnt/y rw - ext4 /dev/sdb2 rw\n"
         "43 42 0:60 / /mnt/y rw - autofs systemd-1 rw\n";
-    const std::vector<Drive> drives = platform::drivesFromMounts(platform::parseMountInfo(table));
+    const std::vector<Drive> drives =
+        platform::posix::drivesFromMounts(platform::posix::parseMountInfo(table));
     ASSERT_EQ(mountPoints(drives), (std::vector<std::string>{"/", "/mnt/x"}));
     EXPECT_EQ(drives[1].fsType, "exfat");
 }
@@ -187,8 +189,9 @@ TEST(DrivesFromMounts, AGvfsMountThatCannotBeListedGivesNoShares) {
     const std::string table =
         "28 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
         "33 28 0:41 / /nonexistent/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n";
-    EXPECT_EQ(mountPoints(platform::drivesFromMounts(platform::parseMountInfo(table))),
-              (std::vector<std::string>{"/"}));
+    EXPECT_EQ(
+        mountPoints(platform::posix::drivesFromMounts(platform::posix::parseMountInfo(table))),
+        (std::vector<std::string>{"/"}));
 }
 
 TEST(EnumerateDrives, ListsTheRootAndNoPseudoFileSystem) {

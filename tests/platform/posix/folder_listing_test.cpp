@@ -1,4 +1,5 @@
 #include "platform/folder_listing.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

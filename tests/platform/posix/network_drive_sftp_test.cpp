@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/network_drive.h"
+#include "platform/posix/mount_table.h"
 #include "platform/volumes.h"
 #include "support/sftp_share.h"
 
@@ -152,7 +153,8 @@ TEST_F(NetworkDriveSftpTest, WrongPasswordFailsWithTheMounterErrorAndMountsNothi
     // Nothing was mounted: the gvfsd-fuse mount holds no share, and no drive lies under it. (The
     // folder is listed rather than looked up: a lookup may find what the kernel still caches of
     // a share unmounted a moment ago.)
-    EXPECT_EQ(platform::listShareFolders(share_->fuseMountPoint()), std::vector<std::string>{});
+    EXPECT_EQ(platform::posix::listShareFolders(share_->fuseMountPoint()),
+              std::vector<std::string>{});
     for (const std::string& mountPoint : driveMountPoints()) {
         EXPECT_FALSE(platform::pathIsOnMount(mountPoint, share_->fuseMountPoint())) << mountPoint;
     }

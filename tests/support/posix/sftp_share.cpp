@@ -1,13 +1,14 @@
 #include "support/sftp_share.h"
 
 #include <arpa/inet.h>
+#include <crypt.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -26,9 +27,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/posix/mount_table.h"
+#include "platform/posix/process.h"
 #include "platform/volumes.h"
-
-extern char** environ;
 
 namespace testsupport {
 namespace {
@@ -36,8 +37,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kUserPrefix = "orvanta-sftp-";
-// The comment of the users this helper makes; a leftover user is recognised by it.
 constexpr const char* kUserComment = "Orvanta filecase sftp test user";
+// The throwaway user's numeric ids: a free user id from this range, and the "users" group.
+constexpr uid_t kFirstUserId = 61000;
+constexpr uid_t kLastUserId = 61999;
+constexpr gid_t kUsersGroup = 100;
 constexpr const char* kRunVariable = "ORVANTA_SFTP_TEST_RUN";
 
 struct Requirement {
@@ -50,8 +54,7 @@ constexpr Requirement kRequirements[] = {
     {"/usr/bin/ssh-keygen", "openssh-client"}, {"/usr/bin/dbus-daemon", "dbus-daemon"},
     {"/usr/bin/gio", "libglib2.0-bin"},        {"/usr/libexec/gvfsd", "gvfs-daemons"},
     {"/usr/libexec/gvfsd-fuse", "gvfs-fuse"},  {"/usr/libexec/gvfsd-sftp", "gvfs-backends"},
-    {"/usr/bin/fusermount3", "fuse3"},         {"/usr/sbin/useradd", "passwd"},
-    {"/usr/sbin/userdel", "passwd"},           {"/usr/sbin/chpasswd", "passwd"},
+    {"/usr/bin/fusermount3", "fuse3"},
 };
 
 std::string errnoText(const std::string& what) {
@@ -82,8 +85,8 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-std::vector<platform::MountEntry> mountTable() {
-    return platform::parseMountInfo(readFile("/proc/self/mountinfo"));
+std::vector<platform::posix::MountEntry> mountTable() {
+    return platform::posix::parseMountInfo(readFile("/proc/self/mountinfo"));
 }
 
 // Reaps whatever children (and, as a subreaper, orphaned descendants) have ended.
@@ -178,34 +181,25 @@ bool processRunning(pid_t pid) {
     return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0;
 }
 
-// Removes users left behind by runs that did not get to clean up: ours by their comment, and
-// only when the process that made them (its id is in the name) is gone.
-void removeLeftoverUsers() {
-    std::istringstream passwd(readFile("/etc/passwd"));
-    std::string line;
-    while (std::getline(passwd, line)) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, ':');) {
-            fields.push_back(field);
-        }
-        if (fields.size() < 5 || fields[0].rfind(kUserPrefix, 0) != 0 ||
-            fields[4] != kUserComment) {
-            continue;
-        }
-        const long pid = std::strtol(fields[0].c_str() + std::strlen(kUserPrefix), nullptr, 10);
-        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
-            errno == ESRCH) {
-            SftpShare::runProgram({"/usr/sbin/userdel", fields[0]}, "", 10s);
-        }
+// A SHA-512 crypt hash of `password` with a random salt, as /etc/shadow holds it.
+std::string shadowHash(const std::string& password) {
+    static constexpr char kSaltCharacters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789./";
+    std::random_device random;
+    std::string salt = "$6$";
+    for (int i = 0; i < 16; ++i) {
+        salt += kSaltCharacters[random() % (sizeof(kSaltCharacters) - 1)];
     }
+    crypt_data data{};
+    const char* hash = ::crypt_r(password.c_str(), salt.c_str(), &data);
+    return hash != nullptr && hash[0] == '$' ? std::string(hash) : std::string();
 }
 
 }  // namespace
 
 std::unique_ptr<SftpShare> SftpShare::start(std::string& skipReason, std::string& error) {
     if (::geteuid() != 0) {
-        skipReason = "needs root: it adds a test user and runs its own sshd";
+        skipReason = "needs root: it runs its own sshd in a private mount namespace";
         return nullptr;
     }
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
@@ -246,9 +240,9 @@ std::string SftpShare::shareFolder(bool withUser) const {
 
 bool SftpShare::fuseMounted() const {
     const std::string mountPoint = fuseMountPoint();
-    const std::vector<platform::MountEntry> mounts = mountTable();
-    return std::any_of(mounts.begin(), mounts.end(), [&](const platform::MountEntry& mount) {
-        return mount.mountPoint == mountPoint && platform::isGvfsMount(mount);
+    const std::vector<platform::posix::MountEntry> mounts = mountTable();
+    return std::any_of(mounts.begin(), mounts.end(), [&](const platform::posix::MountEntry& mount) {
+        return mount.mountPoint == mountPoint && platform::posix::isGvfsMount(mount);
     });
 }
 
@@ -276,12 +270,6 @@ SftpShare::RunResult SftpShare::runProgram(const std::vector<std::string>& argum
                                            const std::string& input,
                                            std::chrono::milliseconds timeout) {
     RunResult result;
-    std::vector<std::string> copy = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copy) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
     std::array<int, 2> in{-1, -1};
     std::array<int, 2> out{-1, -1};
     if (::pipe2(in.data(), O_CLOEXEC) != 0) {
@@ -294,20 +282,16 @@ SftpShare::RunResult SftpShare::runProgram(const std::vector<std::string>& argum
         ::close(in[1]);
         return result;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    platform::posix::ProcessLaunch launch(arguments);
+    launch.copyFd(STDIN_FILENO, in[0]).copyFd(STDOUT_FILENO, out[1]).copyFd(STDERR_FILENO, out[1]);
     pid_t pid = -1;
-    const int spawnError = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const std::error_code spawnError = launch.start(pid);
     ::close(in[0]);
     ::close(out[1]);
-    if (spawnError != 0) {
+    if (spawnError) {
         ::close(in[1]);
         ::close(out[0]);
-        result.output = arguments.front() + ": " + std::strerror(spawnError);
+        result.output = arguments.front() + ": " + spawnError.message();
         return result;
     }
     result.started = true;
@@ -414,64 +398,110 @@ bool SftpShare::setUp(std::string& error) {
     // here.
     setEnvironment("GVFS_REMOTE_VOLUME_MONITOR_IGNORE", "1");
 
-    removeLeftoverUsers();
     return makeUser(error) && startServer(error) && startBus(error);
 }
 
+// The throwaway user exists only for sshd: the copies of /etc/passwd and /etc/shadow made here
+// hold it, and sshd sees them in place of the system's own inside its private mount namespace
+// (startServer). The machine's accounts never change, and nothing is left when sshd ends.
 bool SftpShare::makeUser(std::string& error) {
     user_ = kUserPrefix + std::to_string(::getpid());
-    if (const passwd* existing = ::getpwnam(user_.c_str())) {
-        if (existing->pw_gecos == nullptr || std::string(existing->pw_gecos) != kUserComment) {
-            error = "a user " + user_ + " exists and is not a test user";
-            return false;
-        }
-        runProgram({"/usr/sbin/userdel", user_}, "", 10s);
+    if (::getpwnam(user_.c_str()) != nullptr) {
+        error = "a user " + user_ + " exists on this machine";
+        return false;
+    }
+    uid_t uid = kFirstUserId;
+    while (uid <= kLastUserId && ::getpwuid(uid) != nullptr) {
+        ++uid;
+    }
+    if (uid > kLastUserId) {
+        error = "no free user id for the test user";
+        return false;
+    }
+    password_ = randomPassword();
+    std::string hash = shadowHash(password_);
+    if (hash.empty()) {
+        error = errnoText("crypt");
+        return false;
     }
     const char* shell =
         ::access("/usr/sbin/nologin", X_OK) == 0 ? "/usr/sbin/nologin" : "/bin/false";
-    RunResult added =
-        runProgram({"/usr/sbin/useradd", "--no-create-home", "--no-user-group", "--home-dir",
-                    servedFolder_, "--shell", shell, "--comment", kUserComment, user_},
-                   "", 20s);
-    if (added.exitCode != 0) {
-        error = "useradd " + user_ + " failed: " + added.output;
-        return false;
+    const std::string accounts = folder_ + "/accounts";
+    std::string shadow = readFile("/etc/shadow");
+    if (!shadow.empty() && shadow.back() != '\n') {
+        shadow += '\n';
     }
-    userMade_ = true;
-    password_ = randomPassword();
-    std::string line = user_ + ":" + password_ + "\n";
-    const RunResult changed = runProgram({"/usr/sbin/chpasswd"}, line, 20s);
-    wipe(line);
-    if (changed.exitCode != 0) {
-        error = "chpasswd failed: " + changed.output;
+    shadow += user_ + ":" + hash + ":19000:0:99999:7:::\n";
+    std::string passwd = readFile("/etc/passwd");
+    if (!passwd.empty() && passwd.back() != '\n') {
+        passwd += '\n';
+    }
+    passwd += user_ + ":x:" + std::to_string(uid) + ":" + std::to_string(kUsersGroup) + ":" +
+              kUserComment + ":" + servedFolder_ + ":" + shell + "\n";
+    const bool written = ::mkdir(accounts.c_str(), 0700) == 0 &&
+                         writeFile(accounts + "/passwd", passwd, 0644) &&
+                         writeFile(accounts + "/shadow", shadow, 0600);
+    wipe(hash);
+    wipe(shadow);
+    if (!written) {
+        error = errnoText("writing the test accounts");
         return false;
     }
     return true;
 }
 
-pid_t SftpShare::spawnLogged(const std::vector<std::string>& arguments, const std::string& logPath,
-                             int outputFd, std::string& error) {
+// sshd in a mount namespace of its own, where the copies of the account files that hold the test
+// user stand over the system's. The child enters the namespace and binds them before it becomes
+// sshd; everything it needs is prepared before the fork.
+pid_t SftpShare::spawnServer(const std::vector<std::string>& arguments, const std::string& logPath,
+                             std::string& error) {
+    const std::string accounts = folder_ + "/accounts";
+    const std::string passwdCopy = accounts + "/passwd";
+    const std::string shadowCopy = accounts + "/shadow";
     std::vector<std::string> copy = arguments;
     std::vector<char*> argv;
     for (std::string& argument : copy) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (outputFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    } else {
-        posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (log < 0) {
+        error = errnoText("opening " + logPath);
+        return -1;
     }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int input = ::open("/dev/null", O_RDONLY);
+        if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(log, STDOUT_FILENO) < 0 ||
+            ::dup2(log, STDERR_FILENO) < 0 || ::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(passwdCopy.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(shadowCopy.c_str(), "/etc/shadow", nullptr, MS_BIND, nullptr) != 0) {
+            static constexpr char kFailed[] = "cannot set up the test accounts for sshd\n";
+            (void)!::write(STDERR_FILENO, kFailed, sizeof(kFailed) - 1);
+            ::_exit(127);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    const int forkError = errno;
+    ::close(log);
+    if (pid < 0) {
+        error = "fork: " + std::string(std::strerror(forkError));
+        return -1;
+    }
+    return pid;
+}
+
+pid_t SftpShare::spawnLogged(const std::vector<std::string>& arguments, const std::string& logPath,
+                             int outputFd, std::string& error) {
+    platform::posix::ProcessLaunch launch(arguments);
+    launch.discard(STDIN_FILENO)
+        .openFile(STDERR_FILENO, logPath, O_WRONLY | O_CREAT | O_APPEND, 0600);
+    launch.copyFd(STDOUT_FILENO, outputFd >= 0 ? outputFd : STDERR_FILENO);
     pid_t pid = -1;
-    const int spawnError = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawnError != 0) {
-        error = arguments.front() + ": " + std::strerror(spawnError);
+    if (const std::error_code spawnError = launch.start(pid)) {
+        error = arguments.front() + ": " + spawnError.message();
         return -1;
     }
     return pid;
@@ -523,8 +553,8 @@ bool SftpShare::startServer(std::string& error) {
             error = errnoText("writing sshd_config");
             return false;
         }
-        serverPid_ = spawnLogged({"/usr/sbin/sshd", "-D", "-e", "-f", sshd + "/sshd_config"},
-                                 sshd + "/sshd.log", -1, error);
+        serverPid_ = spawnServer({"/usr/sbin/sshd", "-D", "-e", "-f", sshd + "/sshd_config"},
+                                 sshd + "/sshd.log", error);
         if (serverPid_ < 0) {
             return false;
         }
@@ -599,7 +629,7 @@ void SftpShare::stopEverything() {
     if (busPid_ > 0 && fuseMounted()) {
         // The shares still mounted, as listed (a lookup could find what the kernel still caches
         // of a share already unmounted).
-        const std::vector<std::string> shares = platform::listShareFolders(fuseMountPoint());
+        const std::vector<std::string> shares = platform::posix::listShareFolders(fuseMountPoint());
         for (const bool withUser : {true, false}) {
             const std::string name = shareFolder(withUser).substr(fuseMountPoint().size() + 1);
             if (std::find(shares.begin(), shares.end(), name) != shares.end()) {
@@ -642,10 +672,6 @@ void SftpShare::stopEverything() {
     if (fuseMounted()) {
         ::umount2(fuseMountPoint().c_str(), MNT_DETACH);
     }
-    if (userMade_) {
-        runProgram({"/usr/sbin/userdel", user_}, "", 20s);
-        userMade_ = false;
-    }
     wipe(password_);
     for (const auto& [name, value] : savedEnvironment_) {
         if (value) {
@@ -658,10 +684,11 @@ void SftpShare::stopEverything() {
 
     // Removing the folder must never reach into a mount (the share is the server's whole "/").
     const std::string inside = folder_ + "/";
-    const std::vector<platform::MountEntry> mounts = mountTable();
-    const bool stillMounted = std::any_of(
-        mounts.begin(), mounts.end(),
-        [&](const platform::MountEntry& mount) { return mount.mountPoint.rfind(inside, 0) == 0; });
+    const std::vector<platform::posix::MountEntry> mounts = mountTable();
+    const bool stillMounted =
+        std::any_of(mounts.begin(), mounts.end(), [&](const platform::posix::MountEntry& mount) {
+            return mount.mountPoint.rfind(inside, 0) == 0;
+        });
     if (!stillMounted) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);

@@ -1,0 +1,21 @@
+#include "platform/paths.h"
+
+namespace platform {
+
+char pathSeparator() noexcept {
+    return '/';
+}
+
+bool isAbsolutePath(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string rootOf(std::string_view path) {
+    return isAbsolutePath(path) ? "/" : "";
+}
+
+std::string driveTextForMessage(std::string_view driveText) {
+    return std::string(driveText);
+}
+
+}  // namespace platform
