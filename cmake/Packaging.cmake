@@ -95,8 +95,9 @@ if(FILECASE_BUILD_TESTS AND FILECASE_BUILD_UI)
             LABELS resources)
     endif()
 
-    # The .deb: built with CPack from the finished build, unpacked into a scratch root.
-    if(TARGET orvanta-filecase)
+    # The .deb: built with CPack from the finished build, unpacked into a scratch root (the Linux
+    # program only).
+    if(TARGET orvanta-filecase AND NOT WIN32)
         filecase_add_test(CHECK packaging.deb_installs_every_file
             COMMAND bash ${resources_dir}/check_package.sh ${PROJECT_BINARY_DIR}
                 ${FILECASE_APP_ID} ${FILECASE_PACKAGE_NAME} ${PROJECT_VERSION}

@@ -40,7 +40,9 @@ void FileList::setPath(const std::string& folderPath) {
         shown_.push_back(widen(name));
     }
     setRedraw(false);
-    send(LB_SETCOUNT, names_.size());  // clears the selection too
+    // Emptied first: a list box keeps the selection of a count that does not change.
+    send(LB_RESETCONTENT);
+    send(LB_SETCOUNT, names_.size());
     send(LB_SETTOPINDEX, 0);
     setRedraw(true);
     InvalidateRect(hwnd_, nullptr, TRUE);

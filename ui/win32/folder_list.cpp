@@ -143,6 +143,7 @@ void FolderList::show(const std::string& folderPath) {
         rows_.push_back(Row{widen(name), childFolder(folderPath, name), depth, false});
     }
     setRedraw(false);
+    send(LB_RESETCONTENT);
     send(LB_SETCOUNT, rows_.size());
     setCurrentIndex(current);
     setRedraw(true);

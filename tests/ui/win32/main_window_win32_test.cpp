@@ -60,7 +60,15 @@ TEST_P(ConversionByButtonTest, SelectAllThenTheButtonRenamesEveryFile) {
     EXPECT_EQ(test.window().caption("Lbl_ProcNum"), L"100%");
     EXPECT_DOUBLE_EQ(test.window().progressBarWidth(), 2925.0);
     EXPECT_TRUE(test.recorder().messages.empty());
-    // Every control takes input again; the contents are those of the files.
+    // The re-read list has nothing selected; the final recount then unticks the box (its
+    // notification only clears the flag) and disables both conversion buttons.
+    EXPECT_EQ(test.selectedEntries(), 0);
+    EXPECT_EQ(test.countCaption(), L"0");
+    EXPECT_EQ(test.check1(), BST_UNCHECKED);
+    EXPECT_FALSE(test.window().state().SkipUncheck);
+    EXPECT_FALSE(test.enabled("Command1(0)"));
+    EXPECT_FALSE(test.enabled("Command1(1)"));
+    // Every other control takes input again; the contents are those of the files.
     for (const char* name :
          {"Drive1", "Dir1", "File1", "Command1(2)", "Command2", "Command3", "Check1"}) {
         EXPECT_TRUE(test.enabled(name)) << name;
@@ -333,8 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, AccessKeyWin32Test, testing::Values(
     [](const testing::TestParamInfo<AccessKeyRow>& row) { return row.param.description; });
 // clang-format on
 
-// A keyboard-only user: Tab to the box, Space ticks it, Alt+L lowers every name, Alt+U uppers
-// them, Alt+E ends the program.
+// A keyboard-only user: Tab to the box, Space ticks it, Alt+L lowers every name, Ctrl+A and Alt+U
+// upper them, Alt+E ends the program.
 TEST(KeyboardWin32Test, KeyboardAloneConvertsAndExits) {
     WindowInFolder test({"ReadMe.TXT", "Photo.JPG"});
     ASSERT_EQ(GetFocus(), test.control("File1"));
@@ -348,6 +356,13 @@ TEST(KeyboardWin32Test, KeyboardAloneConvertsAndExits) {
 
     pressAlt(L'l');
     EXPECT_EQ(sorted(test.folder().entries()), sorted({"readme.txt", "photo.jpg"}));
+    // The run leaves nothing selected and its button off: the focus is on the file list, where
+    // Ctrl+A selects every entry again and the count follows.
+    EXPECT_EQ(GetFocus(), test.control("File1"));
+    win32test::holdKey(VK_CONTROL, true);
+    pressKey('A');
+    win32test::holdKey(VK_CONTROL, false);
+    EXPECT_EQ(test.countCaption(), L"2");
     pressAlt(L'u');
     EXPECT_EQ(sorted(test.folder().entries()), sorted({"README.TXT", "PHOTO.JPG"}));
     const HWND hwnd = test.window().hwnd();
