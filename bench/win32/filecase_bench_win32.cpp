@@ -698,9 +698,10 @@ double selectAll(BenchWindow& window, long long& yields) {
     return elapsed;
 }
 
-// Selects exactly the entries `indexes` as a user would: every entry as Ctrl+A does it (one
-// LB_SETSEL for all, then the recount, which ticks Check1 and so runs its handler), some of them
-// by Ctrl+click. A selection that is already the one wanted is left as it is.
+// Selects exactly the entries `indexes`: every entry in the state a tick of Check1 leaves (the box
+// ticked, then one LB_SETSEL for all and the recount, so that its slow handler does not run again
+// for the setting up), some of them by Ctrl+click and the recount. A selection that is already
+// the one wanted is left as it is.
 void selectEntries(BenchWindow& window, const std::vector<int>& indexes) {
     const bool all = static_cast<int>(indexes.size()) == window.fileCount();
     const bool alreadySelected = selectedEntries(window) == static_cast<int>(indexes.size()) &&
@@ -713,6 +714,7 @@ void selectEntries(BenchWindow& window, const std::vector<int>& indexes) {
     }
     untick(window);
     if (all) {
+        window.Check1.setValue(core::kTicked);
         SendMessageW(window.File1.hwnd(), LB_SETSEL, TRUE, -1);
     } else {
         for (const int index : indexes) {
