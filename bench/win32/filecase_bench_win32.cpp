@@ -65,6 +65,13 @@ struct CannotMeasure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// "12.3 ms"-style text without the unit, for the profile's titles.
+std::string milliseconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
 std::string narrow(const std::wstring& text) {
     return ui::win32::narrow(text);
 }
@@ -1014,7 +1021,7 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         const Clock::time_point start = Clock::now();
         window.Dir1.setPath(folderText);
         const double elapsed = millisecondsSince(start);
-        census.print(files + " files, open folder: Dir1 path write (" + std::to_string(elapsed) +
+        census.print(files + " files, open folder: Dir1 path write (" + milliseconds(elapsed) +
                      " ms)");
     }
     if (measureTick) {
@@ -1022,12 +1029,12 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         MessageCensus census(windows);
         long long yields = 0;
         const double elapsed = selectAll(window, yields);
-        census.print(files + " files, select all (" + std::to_string(elapsed) + " ms)");
+        census.print(files + " files, select all (" + milliseconds(elapsed) + " ms)");
     }
     {
         MessageCensus census(windows);
         const RunTimes lower = conversionRun(window, 0, converted, messages);
-        census.print(files + " files, the run to lower case (" + std::to_string(lower.total) +
+        census.print(files + " files, the run to lower case (" + milliseconds(lower.total) +
                      " ms)");
     }
     conversionRun(window, 1, converted, messages);
