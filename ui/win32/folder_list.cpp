@@ -6,14 +6,10 @@
 #include <system_error>
 
 #include "platform/folder_listing.h"
-#include "platform/win32/wide_names.h"
+#include "platform/paths.h"
 
 namespace ui::win32 {
 namespace {
-
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
 
 // The system's small folder icons, closed and open: its stock icons, or where the system has
 // none, the icon the shell shows for any folder (asked by attributes, so no disk is touched).
@@ -42,59 +38,6 @@ HICON folderIcon(bool open) {
 
 }  // namespace
 
-std::string pathRoot(const std::string& path) {
-    if (path.size() >= 2 && path[1] == ':') {
-        return path.substr(0, 2) + "\\";
-    }
-    if (path.size() > 2 && isSeparator(path[0]) && isSeparator(path[1])) {
-        // \\server\share\: the first two components after the double separator.
-        const std::size_t server = path.find_first_of("\\/", 2);
-        if (server == std::string::npos) {
-            return path + "\\";
-        }
-        const std::size_t share = path.find_first_of("\\/", server + 1);
-        return (share == std::string::npos ? path : path.substr(0, share)) + "\\";
-    }
-    return {};
-}
-
-std::string cleanFolderPath(const std::string& path) {
-    const std::optional<std::wstring> wide = platform::win32::fromWtf8(path);
-    if (!wide || wide->empty()) {
-        return path;
-    }
-    wchar_t buffer[32768];
-    const DWORD length = GetFullPathNameW(wide->c_str(), 32768, buffer, nullptr);
-    if (length == 0 || length >= 32768) {
-        return path;
-    }
-    std::string clean = platform::win32::toWtf8(std::wstring_view(buffer, length));
-    const std::size_t rootLength = pathRoot(clean).size();
-    while (clean.size() > rootLength && isSeparator(clean.back())) {
-        clean.pop_back();
-    }
-    if (clean.size() + 1 == rootLength) {
-        clean += '\\';  // "C:" is the root "C:\"
-    }
-    return clean;
-}
-
-std::string parentFolder(const std::string& path) {
-    const std::string root = pathRoot(path);
-    if (path.size() <= root.size()) {
-        return root.empty() ? path : root;
-    }
-    const std::size_t separator = path.find_last_of("\\/");
-    if (separator == std::string::npos || separator + 1 <= root.size()) {
-        return root;
-    }
-    return path.substr(0, separator);
-}
-
-std::string childFolder(const std::string& folder, const std::string& name) {
-    return (!folder.empty() && isSeparator(folder.back())) ? folder + name : folder + "\\" + name;
-}
-
 void FolderList::create(HWND parent, int id, const RECT& bounds, HFONT font,
                         std::shared_ptr<platform::Volumes> volumes, ProbeDrive probe) {
     volumes_ = std::move(volumes);
@@ -112,7 +55,7 @@ void FolderList::create(HWND parent, int id, const RECT& bounds, HFONT font,
         return a;
     }());
     SetWindowSubclass(hwnd_, &FolderList::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
-    const std::string start = cleanFolderPath(platform::processCurrentFolder());
+    const std::string start = platform::normalizePath(platform::processCurrentFolder());
     volumes_->rememberFolder(start);
     show(start);
 }
@@ -120,27 +63,18 @@ void FolderList::create(HWND parent, int id, const RECT& bounds, HFONT font,
 void FolderList::show(const std::string& folderPath) {
     path_ = folderPath;
     rows_.clear();
-    const std::string root = pathRoot(folderPath);
-    rows_.push_back(Row{widen(root), root, 0, true});
-    std::string walked = root;
-    std::size_t pos = root.size();
-    while (pos < folderPath.size()) {
-        std::size_t end = folderPath.find_first_of("\\/", pos);
-        if (end == std::string::npos) {
-            end = folderPath.size();
-        }
-        const std::string name = folderPath.substr(pos, end - pos);
-        if (!name.empty()) {
-            walked = childFolder(walked, name);
-            rows_.push_back(Row{widen(name), walked, static_cast<int>(rows_.size()), true});
-        }
-        pos = end + 1;
+    // The folders of the path from the root down, each open, each one level deeper.
+    std::string walked = platform::rootOf(folderPath);
+    rows_.push_back(Row{widen(walked), walked, 0, true});
+    for (const std::string& name : platform::namesBelowRoot(folderPath)) {
+        walked = platform::joinPath(walked, name);
+        rows_.push_back(Row{widen(name), walked, static_cast<int>(rows_.size()), true});
     }
     const int current = static_cast<int>(rows_.size()) - 1;
     const int depth = current + 1;
     std::error_code error;
     for (const std::string& name : platform::listSubfolders(folderPath, error)) {
-        rows_.push_back(Row{widen(name), childFolder(folderPath, name), depth, false});
+        rows_.push_back(Row{widen(name), platform::joinPath(folderPath, name), depth, false});
     }
     setRedraw(false);
     send(LB_RESETCONTENT);
@@ -151,8 +85,11 @@ void FolderList::show(const std::string& folderPath) {
 }
 
 int FolderList::setPath(const std::string& folderPath) {
-    const std::string target = cleanFolderPath(folderPath);
-    if (pathRoot(target).empty()) {
+    if (!platform::isAbsolutePath(folderPath)) {
+        return platform::kErrorPathNotFound;
+    }
+    const std::string target = platform::normalizePath(folderPath);
+    if (platform::rootOf(target).empty()) {
         return platform::kErrorPathNotFound;
     }
     if (const auto drive = volumes_->driveIndexForPath(target)) {
@@ -181,9 +118,9 @@ int FolderList::setDrive(const std::string& driveText) {
         return code;
     }
     // The remembered folder may have gone meanwhile: take the nearest folder above it that opens.
-    std::string folder = cleanFolderPath(volumes_->currentFolder(*drive));
-    while (platform::openFolderErrno(folder) != 0 && parentFolder(folder) != folder) {
-        folder = parentFolder(folder);
+    std::string folder = platform::normalizePath(volumes_->currentFolder(*drive));
+    while (platform::openFolderErrno(folder) != 0 && platform::parentFolder(folder) != folder) {
+        folder = platform::parentFolder(folder);
     }
     return setPath(folder);
 }

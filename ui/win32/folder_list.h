@@ -66,14 +66,4 @@ private:
     int dpi_ = 96;
 };
 
-// Path rules of Windows folders, as the lists use them.
-// The root of a path: "C:\" for "C:\a\b", "\\server\share\" for "\\server\share\a"; "" for none.
-std::string pathRoot(const std::string& path);
-// The absolute, clean form of a folder path (".", ".." and doubled separators resolved), without
-// a trailing backslash except at a root.
-std::string cleanFolderPath(const std::string& path);
-// The folder that holds `path`; a root is its own parent.
-std::string parentFolder(const std::string& path);
-std::string childFolder(const std::string& folder, const std::string& name);
-
 }  // namespace ui::win32

@@ -14,6 +14,7 @@
 #include "filecase_version.h"
 #include "forms/main_form.h"
 #include "platform/network_drive.h"
+#include "platform/paths.h"
 #include "platform/web_link.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/message_loop.h"
@@ -74,13 +75,6 @@ int probeWithin(const std::shared_ptr<platform::VolumeSource>& source, const pla
         dispatchPaintOnly();
     }
     return result.get();
-}
-
-std::wstring upperCase(std::wstring text) {
-    if (!text.empty()) {
-        CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
-    }
-    return text;
 }
 
 }  // namespace
@@ -400,8 +394,9 @@ void MainWindow::onDriveChanged() {
         // Success, or a failure that is not reported: the folder list keeps its folder.
         return;
     }
-    showMessage(L"驱动器(" + upperCase(widen(Drive1.driveText())) + L")无法访问。",
-                MB_ICONSTOP | MB_OK);
+    showMessage(
+        L"驱动器(" + widen(platform::driveTextForMessage(Drive1.driveText())) + L")无法访问。",
+        MB_ICONSTOP | MB_OK);
     // Back to the folder's drive; that change runs this handler again for the restored drive.
     Drive1.setDriveFromPath(Dir1.path());
 }
