@@ -935,8 +935,9 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         start = Clock::now();
         window.File1.setPath(folderText);
         openFile1.series.samples.push_back(millisecondsSince(start));
-        if (window.Dir1.setPath(emptyText) != 0) {
-            throw CannotMeasure("Dir1 cannot open " + emptyText);
+        if (const int failed = window.Dir1.setPath(emptyText); failed != 0) {
+            throw CannotMeasure("Dir1 cannot open " + emptyText + ": error " +
+                                std::to_string(failed));
         }
         double selecting = window.selectionMilliseconds;
         start = Clock::now();
@@ -944,7 +945,8 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         openDir1.series.samples.push_back(millisecondsSince(start));
         openClear.series.samples.push_back(window.selectionMilliseconds - selecting);
         if (code != 0 || window.fileCount() != size) {
-            throw CannotMeasure("Dir1 did not list " + folderText + " into File1");
+            throw CannotMeasure("Dir1 did not list " + folderText + " into File1: error " +
+                                std::to_string(code));
         }
 
         // Yield loops: the bare loops around the program's, in the same round.
@@ -1014,8 +1016,9 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
                                                             {"Picture1", window.meter().hwnd()}};
     {
         untick(window);
-        if (window.Dir1.setPath(emptyText) != 0) {
-            throw CannotMeasure("Dir1 cannot open " + emptyText);
+        if (const int failed = window.Dir1.setPath(emptyText); failed != 0) {
+            throw CannotMeasure("Dir1 cannot open " + emptyText + ": error " +
+                                std::to_string(failed));
         }
         MessageCensus census(windows);
         const Clock::time_point start = Clock::now();
@@ -1040,8 +1043,8 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
     conversionRun(window, 1, converted, messages);
     expectCase(folder, count, converted, true);
     untick(window);
-    if (window.Dir1.setPath(emptyText) != 0) {
-        throw CannotMeasure("Dir1 cannot open " + emptyText);
+    if (const int failed = window.Dir1.setPath(emptyText); failed != 0) {
+        throw CannotMeasure("Dir1 cannot open " + emptyText + ": error " + std::to_string(failed));
     }
 }
 
@@ -1128,6 +1131,9 @@ int wmain(int argc, wchar_t* argv[]) {
     services.showAbout = [](HWND) {};
     services.endProcess = [] {};
     services.quitOnClose = false;
+    // The drive probe returns as soon as the drive answers; a busy machine must not make the
+    // bench's own drive count as unavailable.
+    services.probeTimeout = std::chrono::seconds(30);
 
     Table table;
     int status = 0;
