@@ -282,9 +282,11 @@ std::wstring asciiCase(const std::wstring& name, bool upper) {
 
 // One direction of the run done bare: name -> "~" + target -> target with MoveFileExW without
 // MOVEFILE_REPLACE_EXISTING, for the entries `indexes` of `names`. The full paths are formed
-// before the clock starts. Returns the time in ms; a failed rename cannot be measured.
+// before the clock starts. With `holdFolder` the folder is kept open meanwhile, as the program's
+// renamer keeps it (a handle for listing, without delete sharing). Returns the time in ms; a
+// failed rename cannot be measured.
 double bareRenames(const std::wstring& folder, const std::vector<std::wstring>& names,
-                   const std::vector<int>& indexes, bool upper) {
+                   const std::vector<int>& indexes, bool upper, bool holdFolder = false) {
     std::vector<std::wstring> sources;
     std::vector<std::wstring> temporaries;
     std::vector<std::wstring> targets;
@@ -296,6 +298,12 @@ double bareRenames(const std::wstring& folder, const std::vector<std::wstring>& 
     }
     int failures = 0;
     const Clock::time_point start = Clock::now();
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (holdFolder) {
+        held = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        failures += held == INVALID_HANDLE_VALUE ? 1 : 0;
+    }
     for (std::size_t i = 0; i < sources.size(); ++i) {
         if (!MoveFileExW(sources[i].c_str(), temporaries[i].c_str(), 0)) {
             ++failures;
@@ -303,6 +311,9 @@ double bareRenames(const std::wstring& folder, const std::vector<std::wstring>& 
         if (!MoveFileExW(temporaries[i].c_str(), targets[i].c_str(), 0)) {
             ++failures;
         }
+    }
+    if (held != INVALID_HANDLE_VALUE) {
+        CloseHandle(held);
     }
     const double elapsed = millisecondsSince(start);
     if (failures != 0) {
@@ -916,6 +927,8 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
     Row& afterRereads = table.add(files, "  of which check and emptying the snapshot", "ms");
     Row& runRest = table.add(files, "  of which the rest (snapshot, recount...)", "ms");
     Row& perFile = table.add(files, "  bare MoveFileExW x2, one file", "ms");
+    Row& bareHeld = table.add(files, "  bare, the folder held open as the program's renamer", "ms",
+                              bareRenameWhat);
     Row& keptSelected = table.add(files, "entries still selected after the run's re-read", "");
 
     std::vector<int> allEntries(count);
@@ -1005,6 +1018,10 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         bareRename.series.samples.push_back(bareLower + bareUpper);
         perFile.series.samples.push_back((bareLower + bareUpper) /
                                          (2.0 * static_cast<double>(converted.size())));
+        expectCase(folder, count, converted, true);
+        const double heldLower = bareRenames(folder, bareListing(folder), converted, false, true);
+        const double heldUpper = bareRenames(folder, bareListing(folder), converted, true, true);
+        bareHeld.series.samples.push_back(heldLower + heldUpper);
         expectCase(folder, count, converted, true);
     }
 
