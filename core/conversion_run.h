@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,25 +18,52 @@ enum class FailedStep {
     FirstRename,   // name -> "~" + target: the file keeps its name
     SecondRename,  // "~" + target -> target: the file was put back under its name
     PutBack,       // the second rename and the put-back both failed: the file is under "~" + target
-    MissingAfterReread,  // every call said success, but the re-read list has no such target name
+    MissingAfterRename,  // every call said success, but the folder holds no such target name
+    Unconfirmed,  // every call said success, but the folder could not be read afterwards to check
 };
 
 struct RenameFailure {
     std::string name;        // the entry's name as listed (raw bytes)
     std::string targetName;  // the name it should have got (raw bytes)
     FailedStep step;
-    std::error_code reason;  // the system's reason; empty for MissingAfterReread
+    // The system's reason; for Unconfirmed why the folder could not be read; empty for
+    // MissingAfterRename.
+    std::error_code reason;
 };
 
-// Every selected entry that did not end under its target name, in list order.
+// Every selected entry that did not end under its target name, in list order, and what else the
+// user must hear of the run.
 struct RunReport {
     std::vector<RenameFailure> failures;
+    // Files of the folder that the list could not show when the run began (it holds at most
+    // 32,767): no run reaches them, so they were not converted.
+    std::size_t unlistedFiles = 0;
+    // The run was asked to stop (the program is ending) and stopped between two entries before
+    // its last selected entry; this many selected entries were left as they were.
+    bool stopped = false;
+    std::size_t notReached = 0;
+
+    // Every selected entry ended under its target name (or is one of the notReached ones).
     bool succeeded() const { return failures.empty(); }
+    // Nothing that the user must be told.
+    bool nothingToTell() const { return failures.empty() && unlistedFiles == 0 && !stopped; }
+};
+
+// What a run uses besides the window; every member may be left empty.
+struct RunEnvironment {
+    // Where the run keeps its journal (platform::defaultJournalFolder()); empty: no journal.
+    std::string journalFolder;
+    // Asked between two entries; once it answers true the run stops there and ends as usual
+    // (re-read, controls enabled, recount), with the report saying so.
+    std::function<bool()> stopRequested;
 };
 
 // Renames every selected entry of File1 to its target name by way of "~" + target, with the meter
 // following, then re-reads the list, empties the snapshot, enables the controls again and
 // recounts. Never replaces a file; a file whose second rename fails is put back under its name.
-RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirection direction);
+// Before the first rename the run writes its journal (when the environment names a folder), and
+// deletes it at its end. Each converted file is checked against the folder itself afterwards.
+RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirection direction,
+                        const RunEnvironment& environment = {});
 
 }  // namespace core

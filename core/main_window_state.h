@@ -17,6 +17,10 @@ struct MainWindowState {
     std::deque<bool> SelectionFlags;
     // Lets CountSelectedFiles untick Check1 without the click handler clearing the selection.
     bool SkipUncheck = false;
+    // A recount asked for by the user (a mouse release over File1 or a selection key) is running;
+    // one asked for inside its yields waits for it and then runs (see File1MouseUp).
+    bool UserRecountRunning = false;
+    bool UserRecountPending = false;
 };
 
 }  // namespace core

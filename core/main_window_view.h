@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,9 @@ enum class Control {
     Command3,
     Check1,
 };
+
+// The most entries File1 holds: its counters and indexes are 16-bit.
+inline constexpr std::int16_t kMaxFileEntries = 32767;
 
 // Values of the select-all check box Check1.
 inline constexpr int kUnticked = 0;
@@ -38,6 +42,9 @@ public:
     virtual void setFileSelected(std::int16_t index, bool selected) = 0;
     // Lists the folder again; the selection afterwards is whatever the list then reports.
     virtual void rereadFiles() = 0;
+    // How many files of the folder File1 left out at its last listing, beyond kMaxFileEntries;
+    // 0 when it shows them all.
+    virtual std::size_t unlistedFileCount() const = 0;
 
     // Dir1: full path of the current folder; at a volume's root it ends with the separator.
     virtual std::string folderPath() const = 0;

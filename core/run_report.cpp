@@ -1,6 +1,7 @@
 #include "core/run_report.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/error_reason.h"
 #include "platform/folder_listing.h"
@@ -21,10 +22,23 @@ std::string stepPhrase(const RenameFailure& failure) {
         case FailedStep::PutBack:
             return "无法改为目标名称，也无法恢复原名，文件现名为“" +
                    shown("~" + failure.targetName) + "”";
-        case FailedStep::MissingAfterReread:
-            return "改名后在文件列表中找不到目标名称";
+        case FailedStep::MissingAfterRename:
+            return "改名后在文件夹中找不到目标名称";
+        case FailedStep::Unconfirmed:
+            return "已改名，但之后无法读取文件夹，结果未能确认";
     }
     return "原因不明";
+}
+
+std::string listSize() {
+    return std::to_string(kMaxFileEntries);
+}
+
+void appendLine(std::string& text, const std::string& line) {
+    if (!text.empty()) {
+        text += '\n';
+    }
+    text += line;
 }
 
 }  // namespace
@@ -38,26 +52,58 @@ std::string failureReason(const RenameFailure& failure) {
 }
 
 std::string runReportText(const RunReport& report) {
-    if (report.succeeded()) {
-        return {};
+    std::string text;
+    // The files that were not renamed first, then those renamed but not confirmed: the second
+    // kind is not a failure to rename, and the heading says so.
+    std::vector<const RenameFailure*> notRenamed;
+    std::vector<const RenameFailure*> unconfirmed;
+    for (const RenameFailure& failure : report.failures) {
+        (failure.step == FailedStep::Unconfirmed ? unconfirmed : notRenamed).push_back(&failure);
     }
-    const std::size_t total = report.failures.size();
-    std::string text = "有 " + std::to_string(total) + " 个文件未能改名：";
-    const std::size_t listed = std::min(total, kReportedFailures);
-    for (std::size_t index = 0; index < listed; ++index) {
-        const RenameFailure& failure = report.failures[index];
-        text += "\n" + shown(failure.name) + " → " + shown(failure.targetName) + "：" +
-                failureReason(failure);
+    std::size_t named = 0;
+    const auto appendGroup = [&](const std::vector<const RenameFailure*>& group,
+                                 const std::string& heading, const std::string& restLine) {
+        if (group.empty()) {
+            return;
+        }
+        appendLine(text, heading);
+        std::size_t listed = 0;
+        for (const RenameFailure* failure : group) {
+            if (named == kReportedFailures) {
+                break;
+            }
+            appendLine(text, shown(failure->name) + " → " + shown(failure->targetName) + "：" +
+                                 failureReason(*failure));
+            ++named;
+            ++listed;
+        }
+        if (group.size() > listed) {
+            appendLine(text, "……另有 " + std::to_string(group.size() - listed) + restLine);
+        }
+    };
+    appendGroup(notRenamed, "有 " + std::to_string(notRenamed.size()) + " 个文件未能改名：",
+                " 个文件未能改名，未逐一列出。");
+    appendGroup(unconfirmed,
+                "有 " + std::to_string(unconfirmed.size()) +
+                    " 个文件的改名已完成，但之后无法读取文件夹，结果未能确认：",
+                " 个文件的结果未能确认，未逐一列出。");
+    if (report.unlistedFiles > 0) {
+        appendLine(text, "此文件夹中的文件多于列表最多能显示的 " + listSize() + " 个：另有 " +
+                             std::to_string(report.unlistedFiles) + " 个文件未列出，未被转换。");
     }
-    if (total > listed) {
-        text += "\n……另有 " + std::to_string(total - listed) + " 个文件未能改名，未逐一列出。";
+    if (report.stopped) {
+        appendLine(text, "转换在程序退出前中止：有 " + std::to_string(report.notReached) +
+                             " 个选中的文件未处理，仍保持原名。");
     }
     return text;
 }
 
-std::string omittedFilesText(std::size_t omitted) {
-    return "此文件夹中的文件超过 32767 个，列表只能显示前 32767 个；其余 " +
-           std::to_string(omitted) + " 个文件不在列表中，也不会被转换。";
+std::string unlistedFilesNotice(std::size_t unlisted) {
+    if (unlisted == 0) {
+        return {};
+    }
+    return "此文件夹中的文件多于列表最多能显示的 " + listSize() + " 个：另有 " +
+           std::to_string(unlisted) + " 个文件未列出，转换时不会处理它们。";
 }
 
 }  // namespace core

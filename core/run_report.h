@@ -5,22 +5,25 @@
 
 #include "core/conversion_run.h"
 
+// The words the user reads about a run, in Chinese (UTF-8), the same for every front end. Names
+// are shown as platform::displayName shows them.
 namespace core {
 
-// At most this many failed files are named one by one in the report; a last line counts the rest.
+// At most this many files are named one by one in the report; a last line counts the rest.
 inline constexpr std::size_t kReportedFailures = 20;
 
-// The short Chinese phrase for what went wrong in one step of a file's conversion, followed by the
-// reason of the error in brackets when there is one (UTF-8).
+// The short phrase for what went wrong with one file, followed by the Chinese reason of the error
+// when there is one (platform::errorReason).
 std::string failureReason(const RenameFailure& failure);
 
-// The text shown after a run in which some selected files did not end under their target names:
-// how many, then "原名 → 目标名：原因" for up to 20 of them, then a line for the rest. Names are
-// shown as platform::displayName shows them. Empty when the run succeeded.
+// The text of the box shown after a run that has something to tell (RunReport::nothingToTell()
+// is false): the files that did not end under their target names ("原名 → 目标名：原因", at most
+// twenty, then a line for the rest), those whose result could not be confirmed, the files the
+// list could not show, and a stop before the end. Empty when there is nothing to tell.
 std::string runReportText(const RunReport& report);
 
-// The note for a folder that holds more files than the list can show: how many were left out of
-// the list and so are not converted.
-std::string omittedFilesText(std::size_t omitted);
+// What the user is told when a folder is listed that holds more files than the list can show:
+// `unlisted` files are left out of the list, and no run will convert them. Empty for 0.
+std::string unlistedFilesNotice(std::size_t unlisted);
 
 }  // namespace core

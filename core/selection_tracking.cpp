@@ -26,6 +26,28 @@ std::int16_t countSelected(MainWindowView& view) {
     return count;
 }
 
+// The recount the user's own gestures ask for. A recount yields once per entry, so another gesture
+// can change the selection and ask again before it ends; run nested, that second recount would end
+// first and the first one would then overwrite the label, the buttons and the box with a count of
+// a selection that is gone. So a request made while one runs only marks that another recount is
+// due, and it runs as soon as the running one has ended: the last word always has the selection
+// as it stands.
+void recountForTheUser(MainWindowView& view, MainWindowState& state) {
+    if (state.UserRecountRunning) {
+        state.UserRecountPending = true;
+        return;
+    }
+    state.UserRecountRunning = true;
+    struct Done {
+        MainWindowState& state;
+        ~Done() { state.UserRecountRunning = false; }
+    } done{state};
+    do {
+        state.UserRecountPending = false;
+        CountSelectedFiles(view, state);
+    } while (state.UserRecountPending);
+}
+
 }  // namespace
 
 void CountSelectedFiles(MainWindowView& view, MainWindowState& state) {
@@ -76,7 +98,11 @@ void SetCheck1Value(MainWindowView& view, MainWindowState& state, int value) {
 }
 
 void File1MouseUp(MainWindowView& view, MainWindowState& state) {
-    CountSelectedFiles(view, state);
+    recountForTheUser(view, state);
+}
+
+void File1KeyboardSelection(MainWindowView& view, MainWindowState& state) {
+    recountForTheUser(view, state);
 }
 
 }  // namespace core

@@ -75,6 +75,17 @@ void sortCaseInsensitive(std::vector<RawName>& names) {
     names = std::move(sorted);
 }
 
+LimitedFileListing listFolderFilesUpTo(const std::string& folderPath, std::size_t limit,
+                                       std::error_code& error) {
+    LimitedFileListing listing;
+    listing.names = listFolderFiles(folderPath, error);
+    listing.total = listing.names.size();
+    if (listing.names.size() > limit) {
+        listing.names.resize(limit);
+    }
+    return listing;
+}
+
 bool lessCaseInsensitive(std::string_view left, std::string_view right) noexcept {
     const std::size_t common = std::min(left.size(), right.size());
     for (std::size_t i = 0; i < common; ++i) {

@@ -18,6 +18,17 @@ using RawName = std::string;
 // `error`; on success clears it.
 std::vector<RawName> listFolderFiles(const std::string& folderPath, std::error_code& error);
 
+// The files of a folder as a list with room for at most `limit` entries shows them: the first
+// `limit` in the order of listFolderFiles, and how many the folder holds in all, so that whoever
+// shows the list can tell the user of the files it leaves out.
+struct LimitedFileListing {
+    std::vector<RawName> names;
+    std::size_t total = 0;  // every file of the folder, listed or not
+    std::size_t unlisted() const { return total - names.size(); }
+};
+LimitedFileListing listFolderFilesUpTo(const std::string& folderPath, std::size_t limit,
+                                       std::error_code& error);
+
 // The subfolders of a folder (symbolic links to folders included), hidden ones left out, sorted
 // like the files.
 std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error);

@@ -48,11 +48,33 @@ std::optional<std::size_t> Volumes::driveIndexForPath(std::string_view path) con
     return platform::driveIndexForPath(drives_, path);
 }
 
-int Volumes::probe(std::size_t driveIndex) const {
+int Volumes::probe(std::size_t driveIndex, const WhileWaiting& whileWaiting) const {
     if (driveIndex >= drives_.size()) {
         return kErrorDriveUnavailable;
     }
-    return source_->probe(drives_[driveIndex]);
+    const Drive& drive = drives_[driveIndex];
+    auto pending = unansweredProbes_.find(drive.mountPoint);
+    if (pending != unansweredProbes_.end() && pending->second.answer()) {
+        // A late answer to an earlier question is old news: ask again.
+        unansweredProbes_.erase(pending);
+        pending = unansweredProbes_.end();
+    }
+    if (pending == unansweredProbes_.end()) {
+        // The thread holds the source and a copy of the drive: neither may go away under it.
+        pending =
+            unansweredProbes_
+                .emplace(drive.mountPoint, DetachedQuestion<int>([source = source_, drive = drive] {
+                             return source->probe(drive);
+                         }))
+                .first;
+    }
+    const std::optional<int> answer = pending->second.waitFor(probeLimit_, whileWaiting);
+    if (!answer) {
+        // No answer in time: the drive does not answer, which is what an unavailable drive is.
+        return kErrorDriveUnavailable;
+    }
+    unansweredProbes_.erase(pending);
+    return *answer;
 }
 
 // The last folder visited on the drive in this session; before that, the backend's initial one.

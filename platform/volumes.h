@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/detached_question.h"
 
 namespace platform {
 
@@ -56,13 +59,15 @@ int folderErrorCode(int errnoValue);
 int openFolderErrno(const std::string& folderPath);
 
 // Where the drives come from and whether each can be opened. The system one enumerates the
-// drives and opens their mount points; tests substitute a fake list of drives.
+// drives from the system's table of them without touching any drive, and opens a mount point
+// only when asked whether it can be used; tests substitute a fake list of drives.
 class VolumeSource {
 public:
     virtual ~VolumeSource() = default;
     virtual std::vector<Drive> drives() = 0;
     // 0 when the mount point can be opened as a folder, otherwise an error code (68 for an
-    // unavailable drive).
+    // unavailable drive). May block for as long as the drive's file system does (a dead server):
+    // Volumes asks it on a thread of its own.
     virtual int probe(const Drive& drive) = 0;
 };
 
@@ -89,7 +94,17 @@ public:
     // parentheses when it has one.
     static std::string driveText(const Drive& drive);
 
-    int probe(std::size_t driveIndex) const;
+    // Whether the drive can be used now (see VolumeSource::probe), asked on a thread of its own
+    // and waited for at most probeLimit(), calling `whileWaiting` meanwhile (the window keeps
+    // painting). A drive that gives no answer in that time is unavailable (68); its question is
+    // left running, and the next probe of the same mount point waits for that one again instead
+    // of asking anew, so a dead drive ties up one thread however often it is chosen.
+    int probe(std::size_t driveIndex, const WhileWaiting& whileWaiting = {}) const;
+
+    // How long probe() waits for a drive's answer: 2 seconds unless set.
+    static constexpr std::chrono::milliseconds kDefaultProbeLimit{2000};
+    std::chrono::milliseconds probeLimit() const { return probeLimit_; }
+    void setProbeLimit(std::chrono::milliseconds limit) { probeLimit_ = limit; }
 
     // The drive's current folder for this session.
     std::string currentFolder(std::size_t driveIndex) const;
@@ -100,6 +115,9 @@ private:
     std::shared_ptr<VolumeSource> source_;
     std::vector<Drive> drives_;
     std::map<std::string, std::string> currentFolders_;  // mount point -> folder
+    std::chrono::milliseconds probeLimit_ = kDefaultProbeLimit;
+    // The probes that gave no answer in time, by mount point, until they answer.
+    mutable std::map<std::string, DetachedQuestion<int>> unansweredProbes_;
 };
 
 // The process's current folder (getcwd); "/" when it cannot be read.

@@ -7,6 +7,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     ui::installFontSubstitutions();
     ui::MainWindow window;
+    window.watchTerminationRequests();
     window.show();
+    window.finishStartUp();
     return QApplication::exec();
 }

@@ -258,6 +258,54 @@ std::error_code FolderRenamer::openError() const noexcept {
     return impl_->openError;
 }
 
+std::vector<std::string> FolderRenamer::listNames(std::error_code& error) const {
+    error.clear();
+    if (impl_->folderFd < 0) {
+        error = impl_->openError;
+        return {};
+    }
+    // A folder that was removed meanwhile reads as empty; that is no listing of its files.
+    struct stat own {};
+    if (::fstat(impl_->folderFd, &own) != 0) {
+        error = posix::lastError();
+        return {};
+    }
+    if (own.st_nlink == 0) {
+        error = posix::systemError(ENOENT);
+        return {};
+    }
+    // A descriptor of its own, so that reading does not move the renamer's descriptor.
+    const int readFd = ::openat(impl_->folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readFd < 0) {
+        error = posix::lastError();
+        return {};
+    }
+    DIR* folder = ::fdopendir(readFd);
+    if (folder == nullptr) {
+        error = posix::lastError();
+        ::close(readFd);
+        return {};
+    }
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr) {
+            if (errno != 0) {
+                error = posix::lastError();
+                names.clear();
+            }
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    ::closedir(folder);
+    return names;
+}
+
 std::error_code FolderRenamer::renameNoReplace(const std::string& from,
                                                const std::string& to) const noexcept {
     using posix::RenameMethod;

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <optional>
+
+#include "platform/detached_question.h"
 
 namespace platform::posix {
 namespace {
@@ -82,9 +86,8 @@ std::vector<MountEntry> parseMountInfo(std::string_view text) {
             std::distance(fields.begin(), separator) < 6 || fields.end() - separator < 3) {
             continue;
         }
-        // Field 3, the part of the source file system that is mounted, is not needed.
         MountEntry entry{unescapeMountField(fields[4]), unescapeMountField(separator[1]),
-                         unescapeMountField(separator[2])};
+                         unescapeMountField(separator[2]), unescapeMountField(fields[3])};
         if (!entry.mountPoint.empty() && entry.mountPoint.front() == '/') {
             mounts.push_back(std::move(entry));
         }
@@ -135,8 +138,58 @@ std::vector<std::string> listShareFolders(const std::string& folderPath) {
     return names;
 }
 
+std::vector<std::string> listShareFoldersWithin(const std::string& folderPath,
+                                                std::chrono::milliseconds limit) {
+    // The listings that gave no answer in time, by folder, until they answer.
+    static std::mutex mutex;
+    static std::map<std::string, DetachedQuestion<std::vector<std::string>>> unanswered;
+    const std::lock_guard lock(mutex);
+    auto pending = unanswered.find(folderPath);
+    if (pending != unanswered.end() && pending->second.answer()) {
+        unanswered.erase(pending);
+        pending = unanswered.end();
+    }
+    if (pending == unanswered.end()) {
+        pending = unanswered
+                      .emplace(folderPath, DetachedQuestion<std::vector<std::string>>([folderPath] {
+                                   return listShareFolders(folderPath);
+                               }))
+                      .first;
+    }
+    std::optional<std::vector<std::string>> names = pending->second.waitFor(limit);
+    if (!names) {
+        return {};
+    }
+    unanswered.erase(pending);
+    return std::move(*names);
+}
+
+std::vector<std::string> listShareFoldersBounded(const std::string& folderPath) {
+    return listShareFoldersWithin(folderPath, std::chrono::seconds(1));
+}
+
+bool isServedLocally(const MountEntry& mount) {
+    if (mount.fsType.starts_with("fuse")) {
+        return false;  // fuse, fuseblk, fuse.sshfs, ...: a process serves it
+    }
+    return mount.source.starts_with("/dev/") || mount.fsType == "tmpfs" ||
+           mount.fsType == "ramfs" || mount.fsType == "overlay";
+}
+
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
                                     FolderNameLister listShares) {
+    // Whether a mount point may be examined: a bind of a part of a file system (only those can
+    // be files), served locally, on a path that crosses only locally served mounts.
+    const auto mayExamine = [&mounts](const MountEntry& mount) {
+        if (mount.root == "/" || !isServedLocally(mount)) {
+            return false;
+        }
+        return std::all_of(mounts.begin(), mounts.end(), [&mount](const MountEntry& other) {
+            return other.mountPoint == mount.mountPoint ||
+                   !pathIsOnMount(mount.mountPoint, other.mountPoint) || isServedLocally(other);
+        });
+    };
+    std::map<std::string, bool> examine;        // mount point -> whether its mount may be examined
     std::map<std::string, Drive> byMountPoint;  // the last mount on a mount point wins
     for (const MountEntry& mount : mounts) {
         if (isGvfsMount(mount) && listShares != nullptr) {
@@ -155,14 +208,16 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
             continue;
         }
         byMountPoint[mount.mountPoint] = Drive{mount.mountPoint, mount.fsType, {}};
+        examine[mount.mountPoint] = mayExamine(mount);
     }
     std::vector<Drive> drives;
     drives.reserve(byMountPoint.size());
     for (auto& [mountPoint, drive] : byMountPoint) {
-        // Containers bind-mount single files (/etc/hosts, ...); those are no drives. A mount
-        // point that cannot be examined stays: it is an unavailable drive.
+        // Containers bind-mount single files (/etc/hosts, ...); those are no drives. Any other
+        // mount point is left untouched, and one that cannot be used is found out when it is
+        // chosen: it is an unavailable drive.
         struct stat info {};
-        if (stat(mountPoint.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        if (examine[mountPoint] && stat(mountPoint.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
             continue;
         }
         drives.push_back(std::move(drive));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ struct MountEntry {
     std::string mountPoint;  // where it is mounted
     std::string fsType;      // "ext4", "fuse.sshfs", "fuse.gvfsd-fuse", ...
     std::string source;      // "/dev/sda1", "server:/export", "gvfsd-fuse", ...
+    std::string root = "/";  // the part of the source file system mounted: "/" for all of it
 };
 
 // Parses the text of /proc/self/mountinfo. Malformed lines and mount points that are not absolute
@@ -37,12 +39,27 @@ bool isGvfsMount(const MountEntry& mount);
 using FolderNameLister = std::vector<std::string> (*)(const std::string& folderPath);
 std::vector<std::string> listShareFolders(const std::string& folderPath);
 
+// listShareFolders on a thread of its own, waited for at most `limit`: the GVfs mount is a FUSE
+// file system whose server may have stopped answering. No answer in time gives no shares; while
+// that listing is still stuck, a later call waits for it again rather than start another.
+std::vector<std::string> listShareFoldersWithin(const std::string& folderPath,
+                                                std::chrono::milliseconds limit);
+// The same with a limit of one second: the lister the drive enumeration uses.
+std::vector<std::string> listShareFoldersBounded(const std::string& folderPath);
+
+// Whether a mount's file system is served by this machine's kernel from a local device or from
+// memory (ext4 on /dev/sda1, tmpfs, overlay), so that examining it cannot wait for a server:
+// neither FUSE nor a network file system. Pure.
+bool isServedLocally(const MountEntry& mount);
+
 // The drives of a mount table: the browsable mounts (the last mount on a mount point wins, as it
 // is the one visible there) plus one drive per share folder under the GVfs mount, sorted by mount
-// point bytes. Mount points that exist and are not folders (files bind-mounted by containers) are
-// left out; a mount point that cannot be examined at all (a dead server) stays listed.
+// point bytes. The mount points are not touched, so a mount whose server has stopped answering
+// cannot hold the enumeration up. The one exception are binds of a part of a locally served file
+// system whose mount point lies only on locally served mounts: containers bind single files
+// (/etc/hosts, ...) that way, and such a mount point is examined to leave a file out.
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
-                                    FolderNameLister listShares = &listShareFolders);
+                                    FolderNameLister listShares = &listShareFoldersBounded);
 
 // The drives of a mount table's text.
 std::vector<Drive> drivesFromMountInfo(std::string_view mountInfoText);

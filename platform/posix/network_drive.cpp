@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/posix/process.h"
 #include "platform/text.h"
@@ -20,8 +22,15 @@ namespace {
 
 constexpr std::string_view kSchemes[] = {"smb://", "sftp://", "ftp://",
                                          "dav://", "davs://", "nfs://"};
-// The error text kept from the mounter; anything beyond is dropped.
-constexpr std::size_t kMaxErrorText = 16 * 1024;
+// The error text kept from the mounter; anything beyond is dropped. Generous, so that the reason
+// that follows a flood of library warnings is still there to be put first.
+constexpr std::size_t kMaxErrorText = 256 * 1024;
+// How long a mounter that was asked to end (SIGTERM) has before it is killed (SIGKILL).
+constexpr auto kGrace = std::chrono::milliseconds(1000);
+// How long a killed mounter is waited for before a thread of its own is left to reap it.
+constexpr auto kKillWait = std::chrono::milliseconds(5000);
+// How often a waiting loop looks at the cancel request and the mounter.
+constexpr auto kTick = std::chrono::milliseconds(50);
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -124,17 +133,106 @@ void answerPrompt(std::string_view prompt, int inputFd, std::string_view user,
 struct Conversation {
     std::string errorText;  // what it wrote on its error output, up to kMaxErrorText
     bool timedOut = false;
+    bool cancelled = false;
     bool reaped = false;  // its status was collected already
     int status = 0;
 };
+
+bool cancelRequested(const MountCancel* cancel) {
+    return cancel != nullptr && cancel->requested();
+}
+
+// Whether the mounter has ended within `limit`, without collecting its status: while it is not
+// reaped its process id stays its group's, so the group can still be signalled safely.
+bool endsWithin(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        siginfo_t info{};
+        const int result =
+            ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (result == 0 && info.si_pid == pid) {
+            return true;
+        }
+        if (result < 0 && errno != EINTR) {
+            return true;  // nothing left to wait for
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Ends the mounter and everything it started, for sure: SIGTERM to its process group, SIGKILL
+// when the mounter has not ended within the grace, and SIGKILL to whatever of the group is left
+// once it has. Gives the mounter's wait status. A mounter that not even SIGKILL ends within a
+// few seconds (stuck in the kernel) is reaped by a thread of its own whenever it ends, and the
+// status reads as killed.
+int endMounter(pid_t pid) {
+    ::kill(-pid, SIGTERM);
+    if (!endsWithin(pid, kGrace)) {
+        ::kill(-pid, SIGKILL);
+        if (!endsWithin(pid, kKillWait)) {
+            std::thread([pid] { posix::waitForExit(pid); }).detach();
+            return SIGKILL;  // as a wait status: ended by SIGKILL
+        }
+    }
+    ::kill(-pid, SIGKILL);
+    return posix::waitForExit(pid);
+}
+
+// Waits for a mounter whose output has closed to end, until the deadline or a cancel request.
+// True when it ended and its status is in `status`.
+bool reapedBefore(pid_t pid, std::chrono::steady_clock::time_point deadline,
+                  const MountCancel* cancel, int& status) {
+    while (!cancelRequested(cancel) && std::chrono::steady_clock::now() < deadline) {
+        const pid_t result = ::waitpid(pid, &status, WNOHANG);
+        if (result == pid) {
+            return true;
+        }
+        if (result < 0 && errno != EINTR) {
+            status = -1;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A line that one of the mounter's libraries logged rather than the mounter's own word: GLib's
+// "(gio:4242): GLib-GIO-WARNING **: 10:00:00.000: ..." and "** Message: ...".
+bool isLibraryLogLine(std::string_view line) {
+    return line.starts_with("** ") || line.find(" **: ") != std::string_view::npos;
+}
+
+// The mounter's error output with the lines that give its reason first and the library log
+// lines after them, each group in the order written.
+std::string reasonFirst(std::string_view text) {
+    std::string reason;
+    std::string logged;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        std::string& group = isLibraryLogLine(line) ? logged : reason;
+        if (!group.empty()) {
+            group.push_back('\n');
+        }
+        group.append(line);
+    }
+    if (reason.empty() || logged.empty()) {
+        return reason.empty() ? logged : reason;
+    }
+    return reason + "\n" + logged;
+}
 
 // Reads the mounter's output and error output until both close, the deadline passes, or the
 // mounter has ended and only a process it started still holds its output open; answers its
 // prompts on the way.
 Conversation converse(const MounterStreams& streams, pid_t pid, std::string_view user,
-                      std::string_view password, std::chrono::milliseconds timeout) {
+                      std::string_view password, std::chrono::steady_clock::time_point deadline,
+                      const MountCancel* cancel) {
     Conversation result;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string promptLine;  // the mounter's output since its last line break
     bool outputOpen = true;
     bool errorsOpen = true;
@@ -145,10 +243,16 @@ Conversation converse(const MounterStreams& streams, pid_t pid, std::string_view
             result.timedOut = true;
             break;
         }
+        if (cancelRequested(cancel)) {
+            result.cancelled = true;
+            break;
+        }
         std::array<pollfd, 2> watched{{{outputOpen ? streams.output.get() : -1, POLLIN, 0},
                                        {errorsOpen ? streams.errors.get() : -1, POLLIN, 0}}};
-        const int ready = ::poll(watched.data(), watched.size(),
-                                 static_cast<int>(std::min<long long>(left.count(), 1000)));
+        // Short waits, so that a cancel request is seen at once.
+        const int ready =
+            ::poll(watched.data(), watched.size(),
+                   static_cast<int>(std::min<long long>(left.count(), kTick.count())));
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -156,7 +260,7 @@ Conversation converse(const MounterStreams& streams, pid_t pid, std::string_view
             break;
         }
         if (ready == 0) {
-            // Quiet for a second: has the mounter ended?
+            // Quiet for a moment: has the mounter ended?
             if (::waitpid(pid, &result.status, WNOHANG) == pid) {
                 result.reaped = true;
                 break;
@@ -196,7 +300,11 @@ Conversation converse(const MounterStreams& streams, pid_t pid, std::string_view
 // mounter's own words, or how it ended when it said nothing.
 MountOutcome outcomeOf(const Conversation& conversation, const std::string& program) {
     MountOutcome outcome;
-    outcome.errorText = trimmed(conversation.errorText);
+    outcome.errorText = trimmed(reasonFirst(trimmed(conversation.errorText)));
+    if (conversation.cancelled) {
+        outcome.cancelled = true;
+        return outcome;
+    }
     if (conversation.timedOut) {
         if (!outcome.errorText.empty()) {
             outcome.errorText += "\n";
@@ -236,7 +344,8 @@ std::vector<std::string> defaultMounterCommand() {
 
 MountOutcome mountNetworkShare(const std::vector<std::string>& mounterCommand,
                                const std::string& address, std::string_view user,
-                               std::string_view password, std::chrono::milliseconds timeout) {
+                               std::string_view password, std::chrono::milliseconds timeout,
+                               const MountCancel* cancel) {
     MountOutcome outcome;
     if (networkAddressCarriesPassword(address)) {
         outcome.errorText = "the address holds a password; give it in the password field";
@@ -249,19 +358,28 @@ MountOutcome mountNetworkShare(const std::vector<std::string>& mounterCommand,
     std::vector<std::string> arguments = mounterCommand;
     arguments.push_back(address);
     posix::ProcessLaunch launch(std::move(arguments));
+    // A group of its own: ending it ends whatever it started as well.
+    launch.ownProcessGroup();
     MounterStreams streams;
     pid_t pid = -1;
     if (std::string error = startMounter(launch, streams, pid); !error.empty()) {
         outcome.errorText = std::move(error);
         return outcome;
     }
-    Conversation conversation = converse(streams, pid, user, password, timeout);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    Conversation conversation = converse(streams, pid, user, password, deadline, cancel);
     streams.input.reset();
-    if (conversation.timedOut) {
-        ::kill(pid, SIGTERM);
+    // Its output closed, the mounter normally ends at once; one that goes on regardless is ended
+    // like one that timed out or was cancelled.
+    if (!conversation.reaped && !conversation.timedOut && !conversation.cancelled) {
+        conversation.reaped = reapedBefore(pid, deadline, cancel, conversation.status);
+        if (!conversation.reaped) {
+            conversation.cancelled = cancelRequested(cancel);
+            conversation.timedOut = !conversation.cancelled;
+        }
     }
     if (!conversation.reaped) {
-        conversation.status = posix::waitForExit(pid);
+        conversation.status = endMounter(pid);
     }
     return outcomeOf(conversation, launch.program());
 }

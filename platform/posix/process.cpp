@@ -24,10 +24,30 @@ ProcessLaunch::ProcessLaunch(std::vector<std::string> arguments)
         error != 0 && setupError_ == 0) {
         setupError_ = error;
     }
+    if (const int error = posix_spawnattr_init(&attributes_); error != 0 && setupError_ == 0) {
+        setupError_ = error;
+    }
 }
 
 ProcessLaunch::~ProcessLaunch() {
+    posix_spawnattr_destroy(&attributes_);
     posix_spawn_file_actions_destroy(&actions_);
+}
+
+ProcessLaunch& ProcessLaunch::ownProcessGroup() {
+    int error = posix_spawnattr_setpgroup(&attributes_, 0);
+    if (error == 0) {
+        short flags = 0;
+        error = posix_spawnattr_getflags(&attributes_, &flags);
+        if (error == 0) {
+            error = posix_spawnattr_setflags(&attributes_,
+                                             static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+        }
+    }
+    if (error != 0 && setupError_ == 0) {
+        setupError_ = error;
+    }
+    return *this;
 }
 
 ProcessLaunch& ProcessLaunch::openFile(int childFd, const std::string& path, int flags,
@@ -59,7 +79,7 @@ std::error_code ProcessLaunch::start(pid_t& pid) const noexcept {
         return {setupError_, std::system_category()};
     }
     const int error =
-        ::posix_spawnp(&pid, argv_.front(), &actions_, nullptr, argv_.data(), environ);
+        ::posix_spawnp(&pid, argv_.front(), &actions_, &attributes_, argv_.data(), environ);
     if (error != 0) {
         pid = -1;
         return {error, std::system_category()};

@@ -31,6 +31,10 @@ public:
     // child set up before this call.
     ProcessLaunch& copyFd(int childFd, int fd);
 
+    // The child leads a process group of its own (its id is the child's pid), so that it can be
+    // ended together with every process it starts: kill(-pid, signal).
+    ProcessLaunch& ownProcessGroup();
+
     const std::string& program() const { return arguments_.front(); }
 
     // Starts the child and gives its process id; the error when it could not be started (or a
@@ -42,6 +46,7 @@ private:
     std::vector<char*> argv_;
     std::deque<std::string> paths_;  // the files the actions open, alive until the start
     posix_spawn_file_actions_t actions_{};
+    posix_spawnattr_t attributes_{};
     int setupError_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/wide_names.h"
 
@@ -99,6 +100,42 @@ std::error_code FolderRenamer::renameNoReplace(const std::string& from,
         return {};
     } catch (...) {
         return systemError(ERROR_NOT_ENOUGH_MEMORY);
+    }
+}
+
+std::vector<std::string> FolderRenamer::listNames(std::error_code& error) const {
+    error.clear();
+    if (impl_->openError) {
+        error = impl_->openError;
+        return {};
+    }
+    try {
+        // The folder is held open without delete sharing, so its path still leads to it.
+        const std::wstring pattern = impl_->folder + L'*';
+        WIN32_FIND_DATAW data{};
+        const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
+                                             FindExSearchNameMatch, nullptr, 0);
+        if (find == INVALID_HANDLE_VALUE) {
+            error = systemError(GetLastError());
+            return {};
+        }
+        std::vector<std::string> names;
+        do {
+            const std::wstring_view name(data.cFileName);
+            if (name != L"." && name != L"..") {
+                names.push_back(win32::toWtf8(name));
+            }
+        } while (FindNextFileW(find, &data));
+        const DWORD code = GetLastError();
+        FindClose(find);
+        if (code != ERROR_NO_MORE_FILES) {
+            error = systemError(code);
+            names.clear();
+        }
+        return names;
+    } catch (...) {
+        error = systemError(ERROR_NOT_ENOUGH_MEMORY);
+        return {};
     }
 }
 

@@ -87,11 +87,13 @@ std::vector<std::string> defaultMounterCommand() {
 }
 
 // With the system's connection service (an empty command) the share is connected to the first
-// free drive letter by WNetUseConnectionW; the system decides how long it waits. A mounter command
+// free drive letter by WNetUseConnectionW; the system decides how long it waits, and the call
+// cannot be cancelled. A mounter command
 // is a desktop tool of other systems and is not run here.
 MountOutcome mountNetworkShare(const std::vector<std::string>& mounterCommand,
                                const std::string& address, std::string_view user,
-                               std::string_view password, std::chrono::milliseconds /*timeout*/) {
+                               std::string_view password, std::chrono::milliseconds /*timeout*/,
+                               const MountCancel* /*cancel*/) {
     if (networkAddressCarriesPassword(address)) {
         MountOutcome refused;
         refused.errorText = "the address holds a password; give it in the password field";

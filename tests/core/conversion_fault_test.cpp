@@ -8,12 +8,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +28,8 @@
 #include <vector>
 
 #include "core/conversion_run.h"
+#include "core/run_journal.h"
+#include "platform/termination_requests.h"
 #include "support/fake_main_window_view.h"
 #include "support/fat_mount.h"
 #include "support/param_name.h"
@@ -361,7 +368,7 @@ TEST_P(FaultSuite, NothingIsLostAndEveryMissIsReported) {
             if (!serverDead) {
                 EXPECT_EQ(reported.count(name), 0u) << name << " converted but reported";
             } else if (reported.count(name) == 1) {
-                EXPECT_EQ(reported[name]->step, core::FailedStep::MissingAfterReread) << name;
+                EXPECT_EQ(reported[name]->step, core::FailedStep::Unconfirmed) << name;
             }
             continue;
         }
@@ -494,6 +501,241 @@ TEST(FaultCrash, KilledMidRunLeavesEveryFileAndAtMostOneTemporaryName) {
               << " files converted, " << temporary << " under a \"~\" name\n";
     EXPECT_EQ(hashesOf(after), before) << "a file was lost or doubled";
     EXPECT_LE(temporary, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interrupted runs: a child process converts a folder with the real core and platform, with the
+// journal and the stop request that the program uses, and is ended mid-run.
+
+struct ChildRun {
+    pid_t pid = -1;
+    int progress = -1;  // one byte per converted file
+};
+
+// Starts a child that converts every file of `folder` to lower case, journaling into
+// `journalFolder`, and that stops between two files on SIGTERM as the program does. It exits with
+// 3 when the run stopped on the request, 0 when it ran to the end. A traced child waits, stopped,
+// for the parent to follow its system calls.
+ChildRun startConversionChild(const TempFolder& folder, const TempFolder& journalFolder,
+                              bool traced = false) {
+    int progress[2];
+    if (::pipe(progress) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child != 0) {
+        ::close(progress[1]);
+        return {child, progress[0]};
+    }
+    ::close(progress[0]);
+    if (traced) {
+        // Stopped until the parent follows this process's system calls.
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+    }
+    if (platform::catchTerminationRequests()) {
+        ::_exit(2);
+    }
+    core::MainWindowState state;
+    FakeMainWindowView view;
+    view.showFolder(folder.path());
+    view.selectAll();
+    std::int16_t reported = 0;
+    view.onYield = [&](int) {
+        if (state.DoneFiles != reported) {
+            reported = state.DoneFiles;
+            const char tick = 1;
+            (void)!::write(progress[1], &tick, 1);
+        }
+    };
+    core::RunEnvironment environment;
+    environment.journalFolder = journalFolder.path();
+    environment.stopRequested = [] { return platform::terminationRequested(); };
+    const core::RunReport report =
+        core::ConversionRun(view, state, CaseDirection::Lower, environment);
+    ::_exit(report.stopped ? 3 : 0);
+}
+
+// Reads the child's progress until `count` files were converted (or it ended).
+int waitForProgress(const ChildRun& child, int count) {
+    int seen = 0;
+    char buffer[256];
+    while (seen < count) {
+        const ssize_t got = ::read(child.progress, buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        seen += static_cast<int>(got);
+    }
+    return seen;
+}
+
+std::vector<std::string> makeFiles(const TempFolder& folder, int count,
+                                   std::multiset<std::uint64_t>& contents) {
+    std::vector<std::string> names;
+    for (int index = 0; index < count; ++index) {
+        const std::string name = "File" + std::to_string(index) + ".Dat";
+        folder.writeFile(name);
+        contents.insert(contentHash(name));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Every file is under its old name or its target, with its own content, and nothing else is in
+// the folder.
+void expectEveryFileUnderItsOldOrTargetName(const TempFolder& folder,
+                                            const std::vector<std::string>& names) {
+    const std::map<std::string, std::uint64_t> after = recordFiles(folder);
+    std::set<std::string> expectedNames;
+    for (const std::string& name : names) {
+        const std::string target = TargetName(name, CaseDirection::Lower);
+        const auto atOld = after.find(name);
+        const auto atTarget = after.find(target);
+        const bool old = atOld != after.end() && atOld->second == contentHash(name);
+        const bool converted = atTarget != after.end() && atTarget->second == contentHash(name);
+        EXPECT_TRUE(old != converted) << name << " is under neither its old nor its target name";
+        expectedNames.insert(old ? name : target);
+    }
+    for (const auto& [name, hash] : after) {
+        EXPECT_EQ(expectedNames.count(name), 1u) << "unexpected file " << name;
+    }
+}
+
+TEST(FaultInterrupted, TerminatedMidRunStopsBetweenTwoFilesAndLeavesNoTemporaryName) {
+    constexpr int kFiles = 3000;
+    TempFolder folder;
+    TempFolder journals;
+    std::multiset<std::uint64_t> before;
+    const std::vector<std::string> names = makeFiles(folder, kFiles, before);
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const int stopAfter = std::uniform_int_distribution<int>(1, kFiles / 2)(random);
+
+    const ChildRun child = startConversionChild(folder, journals);
+    ASSERT_GT(child.pid, 0);
+    const int seen = waitForProgress(child, stopAfter);
+    ::kill(child.pid, SIGTERM);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    ::close(child.progress);
+
+    ASSERT_TRUE(WIFEXITED(status)) << "the request to end was not caught";
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the run did not stop on the request";
+    const std::map<std::string, std::uint64_t> after = recordFiles(folder);
+    EXPECT_EQ(hashesOf(after), before) << "a file was lost or doubled";
+    for (const auto& [name, hash] : after) {
+        EXPECT_NE(name.front(), '~') << "left under a temporary name: " << name;
+    }
+    expectEveryFileUnderItsOldOrTargetName(folder, names);
+    EXPECT_TRUE(journals.entries().empty()) << "the stopped run left its journal";
+    std::cout << "[ stopped  ] after " << seen << " reported renames\n";
+}
+
+#if defined(__x86_64__)
+// Follows the child's system calls (it asked to be traced and stopped itself) and kills it with
+// SIGKILL the moment its `killAt`-th rename to a "~" name has returned: the file is then under its
+// temporary name, exactly as a crash between the two renames leaves it. Returns an empty text when
+// the kill landed there, otherwise what happened.
+std::string killAfterTemporaryRename(pid_t child, int killAt) {
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        return "the child did not stop for tracing";
+    }
+    if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) !=
+        0) {
+        return "ptrace refused: " + std::string(std::strerror(errno));
+    }
+    int temporaryRenames = 0;
+    bool insideCall = false;
+    int signalToPass = 0;
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, child, nullptr, signalToPass) != 0) {
+            return "ptrace lost the child";
+        }
+        signalToPass = 0;
+        if (::waitpid(child, &status, 0) != child) {
+            return "waitpid failed";
+        }
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            return "the run ended before " + std::to_string(killAt) + " temporary renames (" +
+                   std::to_string(temporaryRenames) + ")";
+        }
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            signalToPass = WSTOPSIG(status) == SIGSTOP ? 0 : WSTOPSIG(status);
+            continue;
+        }
+        insideCall = !insideCall;
+        if (insideCall) {
+            continue;
+        }
+        user_regs_struct registers{};
+        if (::ptrace(PTRACE_GETREGS, child, nullptr, &registers) != 0) {
+            return "cannot read the child's registers";
+        }
+        const auto call = static_cast<long>(registers.orig_rax);
+        if ((call != SYS_renameat2 && call != SYS_renameat) || registers.rax != 0) {
+            continue;
+        }
+        // The new name is the fourth argument of both calls.
+        errno = 0;
+        const long word = ::ptrace(PTRACE_PEEKDATA, child, registers.r10, nullptr);
+        if (errno != 0 || static_cast<char>(word & 0xff) != '~') {
+            continue;
+        }
+        if (++temporaryRenames == killAt) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return {};
+        }
+    }
+}
+#endif
+
+TEST(FaultInterrupted, KilledBetweenTheTwoRenamesThenAStartLeavesNoTemporaryName) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the kill is placed by following system calls, written for x86-64";
+#else
+    constexpr int kFiles = 200;
+    TempFolder folder;
+    TempFolder journals;
+    std::multiset<std::uint64_t> before;
+    const std::vector<std::string> names = makeFiles(folder, kFiles, before);
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const int killAt = std::uniform_int_distribution<int>(1, kFiles)(random);
+
+    const ChildRun child = startConversionChild(folder, journals, /*traced=*/true);
+    ASSERT_GT(child.pid, 0);
+    const std::string outcome = killAfterTemporaryRename(child.pid, killAt);
+    ::close(child.progress);
+    if (outcome.rfind("ptrace refused", 0) == 0) {
+        GTEST_SKIP() << outcome;
+    }
+    ASSERT_EQ(outcome, "");
+
+    int underATemporaryName = 0;
+    for (const std::string& name : folder.entries()) {
+        underATemporaryName += name.front() == '~' ? 1 : 0;
+    }
+    ASSERT_EQ(underATemporaryName, 1) << "the kill did not land between the two renames";
+    ASSERT_EQ(journals.entries().size(), 1u) << "the killed run left no journal";
+
+    // The next start.
+    const core::RepairReport report = core::repairInterruptedRuns(journals.path());
+
+    ASSERT_EQ(report.files.size(), 1u);
+    EXPECT_EQ(report.files[0].outcome, core::RepairOutcome::ToTarget);
+    const std::map<std::string, std::uint64_t> after = recordFiles(folder);
+    EXPECT_EQ(hashesOf(after), before) << "a file was lost or doubled";
+    for (const auto& [name, hash] : after) {
+        EXPECT_NE(name.front(), '~') << "left under a temporary name: " << name;
+    }
+    expectEveryFileUnderItsOldOrTargetName(folder, names);
+    EXPECT_TRUE(journals.entries().empty()) << "the repaired run's journal is still there";
+    EXPECT_NE(core::repairReportText(report).find("已完成转换"), std::string::npos);
+    std::cout << "[ killed   ] after the temporary rename of file " << killAt << "\n";
+#endif
 }
 
 }  // namespace

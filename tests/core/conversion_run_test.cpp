@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/run_report.h"
 #include "support/conversion_on_disk.h"
 #include "support/fake_main_window_view.h"
 #include "support/fat_mount.h"
@@ -175,7 +177,7 @@ TEST_P(ConversionOnDisk, RenamesWithoutLosingAnything) {
 
     EXPECT_EQ(result.entries, sorted(row.after));
     for (const core::RenameFailure& failure : result.report.failures) {
-        EXPECT_TRUE(failure.step == FailedStep::MissingAfterReread || failure.reason)
+        EXPECT_TRUE(failure.step == FailedStep::MissingAfterRename || failure.reason)
             << failure.name;
     }
     EXPECT_EQ(result.steps, row.failures);
@@ -184,7 +186,8 @@ TEST_P(ConversionOnDisk, RenamesWithoutLosingAnything) {
     EXPECT_EQ(result.doneFiles, static_cast<std::int16_t>(row.selected.size()));
 }
 
-const std::string kLongName = std::string(251, 'N') + ".TXT";  // 255 bytes
+const std::string kLongName = std::string(251, 'N') + ".TXT";       // 255 bytes
+const std::string kLongLowerName = std::string(251, 'n') + ".txt";  // 255 bytes
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, ConversionOnDisk,
@@ -239,6 +242,18 @@ INSTANTIATE_TEST_SUITE_P(
                 CaseDirection::Lower,
                 {kLongName},
                 {FailedStep::FirstRename}},
+        DiskRow{"already the target, an unrelated tilde name present: no failure",
+                {"readme.txt", "~readme.txt"},
+                {"readme.txt"},
+                CaseDirection::Lower,
+                {"readme.txt", "~readme.txt"},
+                {}},
+        DiskRow{"already the target, 255 bytes: no failure",
+                {kLongLowerName},
+                {kLongLowerName},
+                CaseDirection::Lower,
+                {kLongLowerName},
+                {}},
         DiskRow{"only the selected entries",
                 {"One.A", "Two.B", "Three.C"},
                 {"Two.B"},
@@ -288,8 +303,87 @@ TEST_F(ConversionRunTest, TargetMissingFromTheRereadListIsReported) {
     };
     const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
     ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(report.failures[0].step, FailedStep::MissingAfterReread);
+    EXPECT_EQ(report.failures[0].step, FailedStep::MissingAfterRename);
     EXPECT_EQ(report.failures[0].targetName, "moved.txt");
+}
+
+// The check after the run reads the folder itself, not the list: a converted file that the
+// re-read list cannot show (the folder now holds more than it can show) is no failure.
+TEST_F(ConversionRunTest, ConvertedFileBeyondTheRereadListIsNoFailure) {
+    folder.writeFile("Moon.txt");
+    folder.writeFile("Sun.txt");
+    view.listLimit = 2;
+    view.showFolder(folder.path());
+    view.selectAll();
+    view.onYield = [&](int) {
+        if (state.DoneFiles == 2 && !folder.exists("Aardvark")) {
+            // Another program adds files that sort first: the re-read list shows only those.
+            folder.writeFile("Aardvark");
+            folder.writeFile("Abacus");
+        }
+    };
+    const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
+    EXPECT_EQ(view.names(), (std::vector<std::string>{"Aardvark", "Abacus"}));
+    EXPECT_TRUE(report.failures.empty()) << core::runReportText(report);
+    EXPECT_EQ(folder.entries(), sorted({"Aardvark", "Abacus", "moon.txt", "sun.txt"}));
+}
+
+// The folder is moved away after the renames: the re-read of its old path finds nothing, but the
+// files were converted, in the folder the run holds open.
+TEST_F(ConversionRunTest, FolderMovedAfterTheRenamesIsNoFailure) {
+    if (const std::string why = testsupport::missingFact(FileSystemFact::OpenFolderMoves);
+        !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    TempFolder parent;
+    parent.makeFolder("old");
+    const std::string oldPath = parent.pathOf("old");
+    const std::string newPath = parent.pathOf("new");
+    {
+        std::FILE* file = std::fopen((oldPath + "/Report.TXT").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    view.showFolder(oldPath);
+    view.selectAll();
+    view.onYield = [&](int) {
+        if (state.DoneFiles == 1 && parent.exists("old")) {
+            ASSERT_EQ(std::rename(oldPath.c_str(), newPath.c_str()), 0);
+        }
+    };
+    const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
+    EXPECT_EQ(view.fileCount(), 0);
+    EXPECT_TRUE(report.failures.empty()) << core::runReportText(report);
+    std::FILE* converted = std::fopen((newPath + "/report.txt").c_str(), "rb");
+    EXPECT_NE(converted, nullptr);
+    if (converted != nullptr) {
+        std::fclose(converted);
+    }
+}
+
+// A folder with more files than the list can show: the run's report says how many were left out.
+TEST_F(ConversionRunTest, FilesBeyondTheListAreInTheReport) {
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) {
+        folder.writeFile(name);
+    }
+    view.listLimit = 3;
+    view.showFolder(folder.path());
+    EXPECT_EQ(view.unlistedFileCount(), 2u);
+    view.selectAll();
+    const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
+    EXPECT_TRUE(report.failures.empty());
+    EXPECT_EQ(report.unlistedFiles, 2u);
+    EXPECT_FALSE(report.nothingToTell());
+    EXPECT_EQ(folder.entries(), sorted({"a.txt", "b.txt", "c.txt", "D.TXT", "E.TXT"}));
+    EXPECT_EQ(core::runReportText(report),
+              "此文件夹中的文件多于列表最多能显示的 32767 个：另有 2 个文件未列出，未被转换。");
+}
+
+TEST(UnlistedFilesNoticeTest, SaysHowManyTheListLeavesOut) {
+    EXPECT_EQ(core::unlistedFilesNotice(0), "");
+    EXPECT_EQ(core::unlistedFilesNotice(67233),
+              "此文件夹中的文件多于列表最多能显示的 32767 个：另有 67233 "
+              "个文件未列出，转换时不会处理它们。");
 }
 
 TEST_F(ConversionRunTest, RereadListIsShownAndTheRecountFollowsIt) {

@@ -1,5 +1,5 @@
 // The text of the run report, shared by both programs: one line per failed file with its step and
-// Chinese reason, at most twenty named, and the note for files the list could not show.
+// its Chinese reason, at most twenty named.
 #include "core/run_report.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, RunReportLineTest, testing::Values(
             "报告.DOCX → 报告.docx：无法改为目标名称，已恢复原名（拒绝访问）"},
     LineRow{"put_back", core::FailedStep::PutBack, std::make_error_code(std::errc::read_only_file_system),
             "报告.DOCX → 报告.docx：无法改为目标名称，也无法恢复原名，文件现名为“~报告.docx”（磁盘写保护）"},
-    LineRow{"missing", core::FailedStep::MissingAfterReread, std::error_code{},
-            "报告.DOCX → 报告.docx：改名后在文件列表中找不到目标名称"}),
+    LineRow{"missing", core::FailedStep::MissingAfterRename, std::error_code{},
+            "报告.DOCX → 报告.docx：改名后在文件夹中找不到目标名称"}),
     [](const testing::TestParamInfo<LineRow>& row) { return row.param.description; });
 // clang-format on
 
@@ -60,12 +60,6 @@ TEST(RunReportTest, AtMostTwentyNamedThenACount) {
     EXPECT_NE(text.find("F19 → f19："), std::string::npos);
     EXPECT_EQ(text.find("F20 → f20："), std::string::npos);
     EXPECT_TRUE(text.ends_with("……另有 3 个文件未能改名，未逐一列出。")) << text;
-}
-
-TEST(RunReportTest, OmittedFilesAreCounted) {
-    EXPECT_EQ(core::omittedFilesText(5),
-              "此文件夹中的文件超过 32767 个，列表只能显示前 32767 个；其余 5 "
-              "个文件不在列表中，也不会被转换。");
 }
 
 }  // namespace

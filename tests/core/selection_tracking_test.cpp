@@ -20,7 +20,7 @@ std::vector<std::string> namesOf(int count, const std::string& stem = "f") {
     return names;
 }
 
-enum class Event { MouseUp, UserTicks, UserUnticks, FolderChange };
+enum class Event { MouseUp, SelectionKey, UserTicks, UserUnticks, FolderChange };
 
 // One row of the box / flag / display table: the situation before, the event, and what follows.
 struct TrackingRow {
@@ -64,6 +64,9 @@ TEST_P(SelectionTrackingTable, BoxFlagSelectionAndDisplayFollow) {
         case Event::MouseUp:
             core::File1MouseUp(view, state);
             break;
+        case Event::SelectionKey:
+            core::File1KeyboardSelection(view, state);
+            break;
         case Event::UserTicks:
             core::SetCheck1Value(view, state, core::kTicked);
             break;
@@ -84,180 +87,235 @@ TEST_P(SelectionTrackingTable, BoxFlagSelectionAndDisplayFollow) {
     EXPECT_EQ(view.enabled(Control::Command1_1), row.buttonsEnabled);
 }
 
+const TrackingRow kTrackingRows[] = {
+    // Mouse released, not all selected, box ticked: the flag lets the untick pass without
+    // clearing the user's selection, and the notification clears the flag again.
+    TrackingRow{"mouse up, some selected, ticked",
+                5,
+                {1, 3},
+                1,
+                false,
+                Event::MouseUp,
+                0,
+                0,
+                false,
+                2,
+                "2",
+                true},
+    TrackingRow{"mouse up, some selected, ticked, flag set",
+                5,
+                {1},
+                1,
+                true,
+                Event::MouseUp,
+                0,
+                0,
+                false,
+                1,
+                "1",
+                true},
+    TrackingRow{"mouse up, some selected, unticked",
+                5,
+                {0},
+                0,
+                false,
+                Event::MouseUp,
+                0,
+                0,
+                true,
+                1,
+                "1",
+                true},
+    TrackingRow{"mouse up, none selected, unticked",
+                5,
+                {},
+                0,
+                false,
+                Event::MouseUp,
+                0,
+                0,
+                true,
+                0,
+                "0",
+                false},
+    TrackingRow{"mouse up, all selected, unticked",
+                3,
+                {0, 1, 2},
+                0,
+                false,
+                Event::MouseUp,
+                0,
+                1,
+                false,
+                3,
+                "3",
+                true},
+    TrackingRow{"mouse up, all selected, unticked, flag set stays",
+                3,
+                {0, 1, 2},
+                0,
+                true,
+                Event::MouseUp,
+                0,
+                1,
+                true,
+                3,
+                "3",
+                true},
+    TrackingRow{"mouse up, all selected, ticked",
+                2,
+                {0, 1},
+                1,
+                false,
+                Event::MouseUp,
+                0,
+                1,
+                false,
+                2,
+                "2",
+                true},
+    TrackingRow{"mouse up, empty list ticks the box",
+                0,
+                {},
+                0,
+                false,
+                Event::MouseUp,
+                0,
+                1,
+                false,
+                0,
+                "0",
+                false},
+    TrackingRow{"user ticks", 4, {2}, 0, true, Event::UserTicks, 0, 1, true, 4, "4", true},
+    TrackingRow{
+        "user unticks", 4, {0, 1, 2, 3}, 1, false, Event::UserUnticks, 0, 0, false, 0, "0", false},
+    TrackingRow{"user unticks with the flag set",
+                4,
+                {0, 1, 2, 3},
+                1,
+                true,
+                Event::UserUnticks,
+                0,
+                0,
+                false,
+                4,
+                "7",
+                true},
+    TrackingRow{
+        "folder change, ticked", 2, {}, 1, false, Event::FolderChange, 6, 1, false, 6, "6", true},
+    TrackingRow{"folder change, ticked, empty folder",
+                2,
+                {},
+                1,
+                false,
+                Event::FolderChange,
+                0,
+                1,
+                false,
+                0,
+                "0",
+                false},
+    TrackingRow{"folder change, unticked",
+                2,
+                {0},
+                0,
+                false,
+                Event::FolderChange,
+                6,
+                0,
+                false,
+                0,
+                "0",
+                false},
+    TrackingRow{"folder change, unticked, flag set keeps the old display",
+                2,
+                {0},
+                0,
+                true,
+                Event::FolderChange,
+                6,
+                0,
+                false,
+                0,
+                "7",
+                true},
+};
+
+INSTANTIATE_TEST_SUITE_P(StateTable, SelectionTrackingTable, testing::ValuesIn(kTrackingRows));
+
+// A selection changed with the keyboard is counted as a mouse release counts it: every row of
+// the mouse release, the SkipUncheck ones included, holds for a selection key.
+std::vector<TrackingRow> keyboardRows() {
+    std::vector<TrackingRow> rows;
+    for (TrackingRow row : kTrackingRows) {
+        if (row.event == Event::MouseUp) {
+            row.event = Event::SelectionKey;
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardStateTable, SelectionTrackingTable,
+                         testing::ValuesIn(keyboardRows()));
+
+// A recount the user asks for while an earlier one is still yielding (a key held down, a click
+// during a long count) runs after it, so the last word has the selection as it then stands. Run
+// nested, the later recount would end first and the earlier one would then show a count mixed of
+// the old and the new selection.
+struct NestedRecountRow {
+    const char* what;
+    Event outer;
+    Event inner;
+};
+
+void PrintTo(const NestedRecountRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class NestedRecountTable : public testing::TestWithParam<NestedRecountRow> {};
+
+TEST_P(NestedRecountTable, TheLastRecountSeesTheSelectionAsItStands) {
+    const NestedRecountRow& row = GetParam();
+    const auto recount = [](Event event, testsupport::FakeMainWindowView& view,
+                            core::MainWindowState& state) {
+        if (event == Event::MouseUp) {
+            core::File1MouseUp(view, state);
+        } else {
+            core::File1KeyboardSelection(view, state);
+        }
+    };
+    core::MainWindowState state;
+    FakeMainWindowView view;
+    view.setEntries(namesOf(4));
+    view.selectAll();
+    view.checkValue = core::kTicked;
+    // After the first entry has been counted, the user moves to the last entry alone (End).
+    bool moved = false;
+    view.onYield = [&](int) {
+        if (!moved) {
+            moved = true;
+            view.setEntries(namesOf(4));
+            view.select({3});
+            recount(row.inner, view, state);
+        }
+    };
+    recount(row.outer, view, state);
+
+    EXPECT_EQ(view.selectedNames(), std::vector<std::string>{"f3"});
+    EXPECT_EQ(view.countCaption, "1");
+    EXPECT_TRUE(view.enabled(Control::Command1_0));
+    EXPECT_EQ(view.checkValue, core::kUnticked);
+    EXPECT_FALSE(state.UserRecountRunning);
+    EXPECT_FALSE(state.UserRecountPending);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    StateTable, SelectionTrackingTable,
-    testing::Values(
-        // Mouse released, not all selected, box ticked: the flag lets the untick pass without
-        // clearing the user's selection, and the notification clears the flag again.
-        TrackingRow{"mouse up, some selected, ticked",
-                    5,
-                    {1, 3},
-                    1,
-                    false,
-                    Event::MouseUp,
-                    0,
-                    0,
-                    false,
-                    2,
-                    "2",
-                    true},
-        TrackingRow{"mouse up, some selected, ticked, flag set",
-                    5,
-                    {1},
-                    1,
-                    true,
-                    Event::MouseUp,
-                    0,
-                    0,
-                    false,
-                    1,
-                    "1",
-                    true},
-        TrackingRow{"mouse up, some selected, unticked",
-                    5,
-                    {0},
-                    0,
-                    false,
-                    Event::MouseUp,
-                    0,
-                    0,
-                    true,
-                    1,
-                    "1",
-                    true},
-        TrackingRow{"mouse up, none selected, unticked",
-                    5,
-                    {},
-                    0,
-                    false,
-                    Event::MouseUp,
-                    0,
-                    0,
-                    true,
-                    0,
-                    "0",
-                    false},
-        TrackingRow{"mouse up, all selected, unticked",
-                    3,
-                    {0, 1, 2},
-                    0,
-                    false,
-                    Event::MouseUp,
-                    0,
-                    1,
-                    false,
-                    3,
-                    "3",
-                    true},
-        TrackingRow{"mouse up, all selected, unticked, flag set stays",
-                    3,
-                    {0, 1, 2},
-                    0,
-                    true,
-                    Event::MouseUp,
-                    0,
-                    1,
-                    true,
-                    3,
-                    "3",
-                    true},
-        TrackingRow{"mouse up, all selected, ticked",
-                    2,
-                    {0, 1},
-                    1,
-                    false,
-                    Event::MouseUp,
-                    0,
-                    1,
-                    false,
-                    2,
-                    "2",
-                    true},
-        TrackingRow{"mouse up, empty list ticks the box",
-                    0,
-                    {},
-                    0,
-                    false,
-                    Event::MouseUp,
-                    0,
-                    1,
-                    false,
-                    0,
-                    "0",
-                    false},
-        TrackingRow{"user ticks", 4, {2}, 0, true, Event::UserTicks, 0, 1, true, 4, "4", true},
-        TrackingRow{"user unticks",
-                    4,
-                    {0, 1, 2, 3},
-                    1,
-                    false,
-                    Event::UserUnticks,
-                    0,
-                    0,
-                    false,
-                    0,
-                    "0",
-                    false},
-        TrackingRow{"user unticks with the flag set",
-                    4,
-                    {0, 1, 2, 3},
-                    1,
-                    true,
-                    Event::UserUnticks,
-                    0,
-                    0,
-                    false,
-                    4,
-                    "7",
-                    true},
-        TrackingRow{"folder change, ticked",
-                    2,
-                    {},
-                    1,
-                    false,
-                    Event::FolderChange,
-                    6,
-                    1,
-                    false,
-                    6,
-                    "6",
-                    true},
-        TrackingRow{"folder change, ticked, empty folder",
-                    2,
-                    {},
-                    1,
-                    false,
-                    Event::FolderChange,
-                    0,
-                    1,
-                    false,
-                    0,
-                    "0",
-                    false},
-        TrackingRow{"folder change, unticked",
-                    2,
-                    {0},
-                    0,
-                    false,
-                    Event::FolderChange,
-                    6,
-                    0,
-                    false,
-                    0,
-                    "0",
-                    false},
-        TrackingRow{"folder change, unticked, flag set keeps the old display",
-                    2,
-                    {0},
-                    0,
-                    true,
-                    Event::FolderChange,
-                    6,
-                    0,
-                    false,
-                    0,
-                    "7",
-                    true}));
+    Nesting, NestedRecountTable,
+    testing::Values(NestedRecountRow{"key inside a key", Event::SelectionKey, Event::SelectionKey},
+                    NestedRecountRow{"release inside a key", Event::SelectionKey, Event::MouseUp},
+                    NestedRecountRow{"key inside a release", Event::MouseUp, Event::SelectionKey},
+                    NestedRecountRow{"release inside a release", Event::MouseUp, Event::MouseUp}));
 
 TEST(SelectionTrackingTest, RecountYieldsOncePerEntryAndSetsButtonsInOrder) {
     core::MainWindowState state;

@@ -33,13 +33,18 @@ const char* controlName(core::Control control) {
 
 void FakeMainWindowView::setEntries(std::vector<std::string> names) {
     names_ = std::move(names);
+    unlisted_ = 0;
     selected_.assign(names_.size(), false);
 }
 
 void FakeMainWindowView::showFolder(const std::string& folderPath) {
     folder = folderPath;
     std::error_code error;
-    setEntries(platform::listFolderFiles(folderPath, error));
+    platform::LimitedFileListing listing =
+        platform::listFolderFilesUpTo(folderPath, listLimit, error);
+    const std::size_t unlisted = listing.unlisted();
+    setEntries(std::move(listing.names));
+    unlisted_ = unlisted;
     if (error) {
         throw std::runtime_error("cannot list " + folderPath + ": " + error.message());
     }
@@ -100,7 +105,11 @@ void FakeMainWindowView::rereadFiles() {
     log.push_back("reread File1");
     if (!folder.empty()) {
         std::error_code error;
-        setEntries(platform::listFolderFiles(folder, error));
+        platform::LimitedFileListing listing =
+            platform::listFolderFilesUpTo(folder, listLimit, error);
+        const std::size_t unlisted = listing.unlisted();
+        setEntries(std::move(listing.names));
+        unlisted_ = unlisted;
     } else {
         selected_.assign(names_.size(), false);
     }

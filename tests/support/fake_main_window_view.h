@@ -17,8 +17,12 @@ class FakeMainWindowView : public core::MainWindowView {
 public:
     // The list: names in order, none selected.
     void setEntries(std::vector<std::string> names);
-    // Lists a real folder (platform listing) and remembers it for rereadFiles().
+    // Lists a real folder (platform listing, at most listLimit entries) and remembers it for
+    // rereadFiles().
     void showFolder(const std::string& folderPath);
+    // The most entries a listing of a real folder keeps; the real list's limit unless a test
+    // makes it smaller.
+    std::size_t listLimit = static_cast<std::size_t>(core::kMaxFileEntries);
     void selectAll();
     void select(std::initializer_list<int> indexes);
     std::vector<std::string> selectedNames() const;
@@ -49,6 +53,7 @@ public:
     bool isFileSelected(std::int16_t index) const override;
     void setFileSelected(std::int16_t index, bool selected) override;
     void rereadFiles() override;
+    std::size_t unlistedFileCount() const override { return unlisted_; }
     std::string folderPath() const override { return folder; }
     int check1Value() const override { return checkValue; }
     bool setCheck1Value(int value) override;
@@ -62,6 +67,7 @@ public:
 
 private:
     std::vector<std::string> names_;
+    std::size_t unlisted_ = 0;
     std::vector<bool> selected_;
     std::vector<bool> disabled_ = std::vector<bool>(9, false);
 };

@@ -40,6 +40,12 @@ public:
     // server could not mount it.
     bool restartServer();
 
+    // Stops the server with SIGSTOP: the mount stays, and every access that reaches the server
+    // waits until it is resumed (a server that hangs). resumeServer() sends SIGCONT; the
+    // destructor resumes a stopped server before it unmounts.
+    void stopServer();
+    void resumeServer();
+
 private:
     FatMount() = default;
     bool startServer(std::string& failure);
@@ -48,6 +54,7 @@ private:
     std::string mountPoint_;
     pid_t server_ = -1;
     bool mounted_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace testsupport

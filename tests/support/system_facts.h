@@ -13,6 +13,7 @@ enum class FileSystemFact {
     NamesDifferOnlyInCase,  // "A.txt" and "a.txt" can be two files of one folder
     NamesHoldAnyBytes,      // a name need not be valid UTF-8
     CaseSensitiveLookup,    // looking "moved.txt" up does not find "Moved.txt"
+    OpenFolderMoves,        // a folder that a program holds open can be moved meanwhile
 };
 
 // Empty when `fact` holds here; otherwise why it does not.

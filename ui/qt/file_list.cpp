@@ -50,11 +50,12 @@ void FileList::reread() {
 
 void FileList::load(std::int16_t keepCurrent) {
     std::error_code error;
-    names_ = platform::listFolderFiles(path_, error);
-    // The count is 16-bit: beyond 32,767 only the first entries in sort order are listed.
-    if (names_.size() > static_cast<std::size_t>(kMaxEntries)) {
-        names_.resize(static_cast<std::size_t>(kMaxEntries));
-    }
+    // The count is 16-bit: beyond 32,767 only the first entries in sort order are listed, and the
+    // number left out is kept so that the user can be told.
+    platform::LimitedFileListing listing =
+        platform::listFolderFilesUpTo(path_, static_cast<std::size_t>(kMaxEntries), error);
+    unlisted_ = listing.unlisted();
+    names_ = std::move(listing.names);
     selected_.assign(names_.size(), 0);
     const int n = count();
     current_ = n == 0 ? std::int16_t{-1} : clampIndex(std::max<int>(keepCurrent, 0), n);
@@ -305,20 +306,47 @@ void FileList::moveCurrent(std::int16_t to, Qt::KeyboardModifiers mods) {
 }
 
 void FileList::keyPressEvent(QKeyEvent* event) {
+    if (!isSelectionKey(event)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (dragging_) {
+        // The left button is down and its drag owns the selection until the release, which
+        // announces it; a key would pull the range from under the drag.
+        return;
+    }
     const std::vector<std::uint8_t> before = selected_;
-    handleKey(event);
+    applySelectionKey(event);
     if (selected_ != before) {
-        Q_EMIT keyboardSelectionChanged();
+        Q_EMIT selectionChangedByKeys();
     }
 }
 
-void FileList::handleKey(QKeyEvent* event) {
+bool FileList::isSelectionKey(const QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        return true;
+    }
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FileList::applySelectionKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const int n = count();
     if (event->matches(QKeySequence::SelectAll)) {
         std::fill(selected_.begin(), selected_.end(), std::uint8_t{1});
         viewport()->update();
-        event->accept();
         return;
     }
     const int cur = current_ < 0 ? -1 : current_;
@@ -354,16 +382,13 @@ void FileList::handleKey(QKeyEvent* event) {
                     moveCurrent(current_, mods);
                 }
             }
-            event->accept();
             return;
         default:
-            QAbstractScrollArea::keyPressEvent(event);
             return;
     }
     if (n > 0) {
         moveCurrent(clampIndex(target, n), mods);
     }
-    event->accept();
 }
 
 void FileList::focusInEvent(QFocusEvent* event) {

@@ -23,10 +23,10 @@
 // Ctrl+A selects every entry. Other mouse buttons than the left one do not change the selection.
 //
 // Two notifications: mouseReleased, for any button released after a press on the list, raised
-// after the selection change of that press and drag has been applied; and
-// keyboardSelectionChanged, raised after a key (an arrow, Home, End, a page key, Space, Ctrl+A)
-// has changed the selection, so that the count follows a keyboard-only user too. Changes made by
-// the program are not announced.
+// after the selection change of that press and drag has been applied; and selectionChangedByKeys,
+// raised after a key has changed the selection. Changes made by the program (setSelected, setPath,
+// reread) and the steps of a mouse drag are not announced. While the left button is held down for
+// a drag, the selection keys do nothing: the drag owns the selection until its release.
 //
 // At construction the list shows the files of the process's current folder, none selected.
 class FileList : public QAbstractScrollArea {
@@ -49,6 +49,8 @@ public:
     void reread();
 
     std::int16_t count() const { return static_cast<std::int16_t>(names_.size()); }
+    // How many files of the folder the last listing left out, beyond kMaxEntries.
+    std::size_t unlistedCount() const { return unlisted_; }
     // Entry `index`'s raw name; an index out of range gives an empty name.
     const std::string& name(std::int16_t index) const;
     // The text shown for entry `index`.
@@ -72,8 +74,9 @@ Q_SIGNALS:
     // A mouse button was released over the list, after the selection change of its press and
     // drag has been applied.
     void mouseReleased(Qt::MouseButton button);
-    // A key has changed the selection.
-    void keyboardSelectionChanged();
+    // A key (Ctrl+A, an arrow, Home, End, Page Up or Down, Space, each with or without Shift or
+    // Ctrl) changed the selection; raised after the change, and only when the selection differs.
+    void selectionChangedByKeys();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,7 +92,6 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void handleKey(QKeyEvent* event);
     void load(std::int16_t keepCurrent);
     int rowHeight() const;
     int visibleRows() const;
@@ -99,10 +101,13 @@ private:
     // Selection = base_ with the rows from anchor_ to `to` set to rangeValue_.
     void applyRange(std::int16_t to);
     void moveCurrent(std::int16_t to, Qt::KeyboardModifiers modifiers);
+    static bool isSelectionKey(const QKeyEvent* event);
+    void applySelectionKey(QKeyEvent* event);
     std::int16_t rowForDrag(const QPoint& viewportPos) const;
 
     std::string path_;
     std::vector<std::string> names_;
+    std::size_t unlisted_ = 0;
     std::vector<std::uint8_t> selected_;
     std::int16_t current_ = -1;
     std::int16_t anchor_ = -1;

@@ -1,5 +1,7 @@
 #include "ui/qt/folder_list.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
@@ -16,6 +18,24 @@ constexpr int kPathRole = Qt::UserRole;
 
 QString shownName(const std::string& rawName) {
     return QString::fromStdString(platform::displayName(rawName));
+}
+
+// Asks whether a drive can be used. The answer may take up to the volumes' probe limit (a drive
+// whose server does not answer); meanwhile the window keeps painting under a busy cursor, and the
+// user's input waits until the answer is in.
+int probeDrive(const platform::Volumes& volumes, std::size_t driveIndex) {
+    bool waited = false;
+    const int code = volumes.probe(driveIndex, [&waited] {
+        if (!waited) {
+            waited = true;
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (waited) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    return code;
 }
 
 }  // namespace
@@ -106,7 +126,7 @@ int FolderList::setPath(const std::string& folderPath) {
     }
     const std::string target = platform::normalizePath(folderPath);
     if (const auto drive = volumes_->driveIndexForPath(target)) {
-        if (const int code = volumes_->probe(*drive); code != 0) {
+        if (const int code = probeDrive(*volumes_, *drive); code != 0) {
             return code;
         }
     }
@@ -127,7 +147,7 @@ int FolderList::setDrive(const std::string& driveText) {
     if (!drive) {
         return platform::kErrorDriveUnavailable;
     }
-    if (const int code = volumes_->probe(*drive); code != 0) {
+    if (const int code = probeDrive(*volumes_, *drive); code != 0) {
         return code;
     }
     // The remembered folder may have gone meanwhile: take the nearest folder above it that opens.

@@ -33,6 +33,10 @@ public:
     // platform::Volumes::driveText). Returns 0, or 68 when the drive is unavailable or unknown (the
     // list keeps its folder), another code for other failures. When the remembered folder is gone,
     // the nearest folder above it on the same drive is taken.
+    //
+    // Whether the drive can be used is asked on a thread of its own (platform::Volumes::probe);
+    // a drive that does not answer within the probe limit is unavailable. Meanwhile the window
+    // keeps painting under a busy cursor and the user's input waits. setPath asks the same way.
     int setDrive(const std::string& driveText);
 
     // Lists the current folder's subfolders again.

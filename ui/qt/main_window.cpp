@@ -143,18 +143,19 @@ void MainWindow::connectHandlers() {
     connect(Check1, &QCheckBox::clicked, this, &MainWindow::onCheck1Click);
     connect(File1, &FileList::mouseReleased, this,
             [this](Qt::MouseButton) { core::File1MouseUp(*this, state_); });
-    // A selection changed by keyboard is counted by the same handler, so the count and the
-    // conversion buttons always follow the list.
-    connect(File1, &FileList::keyboardSelectionChanged, this,
-            [this] { core::File1MouseUp(*this, state_); });
+    // The list announces only the changes a key made, never those of the program.
+    connect(File1, &FileList::selectionChangedByKeys, this,
+            [this] { core::File1KeyboardSelection(*this, state_); });
     connect(Dir1, &FolderList::pathChanged, this, &MainWindow::onFolderChanged);
     connect(Drive1, &DriveList::driveChanged, this, &MainWindow::onDriveChanged);
-    // The session manager's shutdown or logout is a close request too.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    // The session's end (shutdown or logout) does not wait for a run: the run stops after the
+    // file in hand, and the program ends. Without a run the session closes the window as usual.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
         if (!closeAllowed()) {
-            manager.cancel();
+            requestEnd();
         }
     });
+    connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] { endRequested_ = true; });
 }
 
 // The load handler, before the window is first shown.
@@ -188,8 +189,13 @@ void MainWindow::Command1Click(int index) {
     }
     const core::CaseDirection direction =
         index == 0 ? core::CaseDirection::Lower : core::CaseDirection::Upper;
-    const core::RunReport report = core::ConversionRun(*this, state_, direction);
-    if (!report.succeeded()) {
+    const core::RunReport report = core::ConversionRun(*this, state_, direction, runEnvironment());
+    if (endRequested_) {
+        close();
+        services_.endProcess();
+        return;
+    }
+    if (!report.nothingToTell()) {
         services_.messageBox(
             this, Message{applicationTitle(), ui::runReportText(report), QMessageBox::Warning});
     }
@@ -211,6 +217,7 @@ void MainWindow::onDriveChanged() {
 
 void MainWindow::onFolderChanged() {
     File1->setPath(Dir1->path());
+    announceUnlistedFiles();
     core::Check1Click(*this, state_);
 }
 

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "core/conversion_run.h"
 #include "core/main_window_state.h"
 #include "core/main_window_view.h"
 #include "platform/volumes.h"
@@ -46,6 +48,9 @@ struct MainWindowServices {
     std::function<void(QWidget* owner)> showAbout;
     // The exit button's last step: ends the process at once.
     std::function<void()> endProcess;
+    // Where a run keeps its journal and where the start looks for those of interrupted runs; the
+    // user's state folder (platform::defaultJournalFolder) when empty.
+    std::string journalFolder;
 };
 
 // frmnew, the main window: a drive list, a folder list and a file list, the select-all box, the
@@ -101,6 +106,18 @@ public:
     // The click handler of the Command1 array: 0 "->小写", 1 "->大写", 2 "退出".
     void Command1Click(int index);
 
+    // The last steps of the start, once the window is shown: finishes the runs that were
+    // interrupted (the journals in the state folder) and tells the user what was repaired, then
+    // tells of the files the first folder holds beyond what the list can show.
+    void finishStartUp();
+    // Makes SIGTERM, SIGHUP and SIGINT end the program by way of requestEnd().
+    void watchTerminationRequests();
+    // Ends the program in good order: at once when no run is in progress; during a run, the run
+    // finishes the file in hand, stops, ends as usual (its journal is deleted), and then the
+    // program ends. No message box is shown on the way.
+    void requestEnd();
+    bool endRequested() const { return endRequested_; }
+
     // core::MainWindowView
     using QWidget::setEnabled;
     std::int16_t fileCount() const override;
@@ -108,6 +125,7 @@ public:
     bool isFileSelected(std::int16_t index) const override;
     void setFileSelected(std::int16_t index, bool selected) override;
     void rereadFiles() override;
+    std::size_t unlistedFileCount() const override;
     std::string folderPath() const override;
     int check1Value() const override;
     bool setCheck1Value(int value) override;
@@ -131,6 +149,9 @@ private:
     void onFolderChanged();
     void onMapNetworkDrive();
     void onCheck1Click();
+    // Tells the user of the files of the listed folder that File1 cannot show.
+    void announceUnlistedFiles();
+    core::RunEnvironment runEnvironment();
     QWidget* controlWidget(core::Control control) const;
 
     MainWindowServices services_;
@@ -139,6 +160,7 @@ private:
     std::chrono::steady_clock::time_point lastEventRound_{};
     long long eventRounds_ = 0;
     std::string progressCaption_;  // the text Lbl_ProcNum shows, as the core last wrote it
+    bool endRequested_ = false;
 };
 
 }  // namespace ui

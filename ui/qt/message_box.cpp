@@ -3,7 +3,11 @@
 namespace ui {
 
 void showMessageBox(QWidget* owner, const Message& message) {
-    QMessageBox box(message.icon, message.title, message.text, QMessageBox::Ok, owner);
+    QMessageBox box(message.icon, message.title, QString(), QMessageBox::Ok, owner);
+    // The text carries names of files, folders and mount points, which may hold anything,
+    // markup included: it is shown as it is, never interpreted as rich text.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message.text);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

@@ -18,7 +18,8 @@ struct Message {
 // of these so that a test can record the message instead of waiting for a person to press OK.
 using MessageBoxHook = std::function<void(QWidget* owner, const Message& message)>;
 
-// Shows `message` in a modal QMessageBox over `owner` with an OK button only.
+// Shows `message` in a modal QMessageBox over `owner` with an OK button only. The text is plain
+// text: markup in a name is shown as typed, never rendered.
 void showMessageBox(QWidget* owner, const Message& message);
 
 // The hook windows use unless told otherwise: showMessageBox.

@@ -1,16 +1,23 @@
 #include "ui/qt/network_drive_dialog.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "platform/network_drive.h"
 
 namespace ui {
+namespace {
+
+// How often the dialog looks whether the mounter has ended.
+constexpr int kPollMilliseconds = 50;
+
+}  // namespace
 
 NetworkDriveDialog::NetworkDriveDialog(QWidget* owner, std::vector<std::string> mounterCommand)
     : QDialog(owner), mounterCommand_(std::move(mounterCommand)) {
@@ -37,15 +44,35 @@ NetworkDriveDialog::NetworkDriveDialog(QWidget* owner, std::vector<std::string> 
         QStringLiteral("支持 smb://、sftp://、ftp://、dav://、davs://、nfs:// 地址。"), this);
     hint->setWordWrap(true);
 
-    status = new QLabel(this);
+    // The status may be a mounter's long reason: the label wraps it and the area scrolls, so
+    // that all of it can be read whatever its length.
+    status = new QLabel;
     status->setObjectName(QStringLiteral("status"));
     status->setWordWrap(true);
     status->setTextFormat(Qt::PlainText);
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusArea = new QScrollArea(this);
+    statusArea->setObjectName(QStringLiteral("statusArea"));
+    statusArea->setWidget(status);
+    statusArea->setWidgetResizable(true);
+    statusArea->setFrameShape(QFrame::NoFrame);
+    statusArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    statusArea->setMinimumHeight(4 * fontMetrics().lineSpacing());
+
+    busy = new QProgressBar(this);
+    busy->setObjectName(QStringLiteral("busy"));
+    busy->setRange(0, 0);  // no measure of progress: the bar only shows that work goes on
+    busy->setTextVisible(false);
+    busy->setVisible(false);
 
     connectButton = new QPushButton(QStringLiteral("连接(&C)"), this);
     connectButton->setObjectName(QStringLiteral("connect"));
     connectButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setObjectName(QStringLiteral("cancel"));
+    cancelButton->setAutoDefault(false);
+    cancelButton->setEnabled(false);
     closeButton = new QPushButton(QStringLiteral("关闭"), this);
     closeButton->setObjectName(QStringLiteral("close"));
     closeButton->setAutoDefault(false);
@@ -53,17 +80,25 @@ NetworkDriveDialog::NetworkDriveDialog(QWidget* owner, std::vector<std::string> 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(connectButton);
+    buttons->addWidget(cancelButton);
     buttons->addWidget(closeButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(hint);
-    layout->addWidget(status);
+    layout->addWidget(busy);
+    layout->addWidget(statusArea, 1);
     layout->addLayout(buttons);
 
+    poll_.setInterval(kPollMilliseconds);
+    connect(&poll_, &QTimer::timeout, this, &NetworkDriveDialog::checkMount);
     connect(connectButton, &QPushButton::clicked, this, &NetworkDriveDialog::connectShare);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &NetworkDriveDialog::cancelConnecting);
+    connect(closeButton, &QPushButton::clicked, this, &NetworkDriveDialog::reject);
 }
+
+// A mounter still at work is cancelled and waited for (platform::NetworkMount's destructor).
+NetworkDriveDialog::~NetworkDriveDialog() = default;
 
 void NetworkDriveDialog::showModal(QWidget* owner, std::vector<std::string> mounterCommand) {
     NetworkDriveDialog dialog(owner, std::move(mounterCommand));
@@ -71,6 +106,9 @@ void NetworkDriveDialog::showModal(QWidget* owner, std::vector<std::string> moun
 }
 
 void NetworkDriveDialog::connectShare() {
+    if (isConnecting()) {
+        return;
+    }
     const QString typed = address->text().trimmed();
     const std::string addressBytes = typed.toStdString();
     if (platform::networkAddressCarriesPassword(addressBytes)) {
@@ -86,26 +124,72 @@ void NetworkDriveDialog::connectShare() {
         return;
     }
 
-    status->setText(QStringLiteral("正在连接……"));
-    connectButton->setEnabled(false);
-    // The mounter runs while the dialog waits; make the wait visible and paint the message first.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    status->repaint();
-
     std::string secret = password->text().toStdString();
     password->clear();
-    const platform::MountOutcome outcome = platform::mountNetworkShare(
-        mounterCommand_, addressBytes, user->text().toStdString(), secret);
-    std::fill(secret.begin(), secret.end(), '\0');
-    secret.clear();
+    connectingAddress_ = typed;
+    // The mount owns the password from here and wipes it once the mounter has it.
+    mount_ = std::make_unique<platform::NetworkMount>(
+        mounterCommand_, addressBytes, user->text().toStdString(), std::move(secret));
+    status->setText(QStringLiteral("正在连接……"));
+    setConnecting(true);
+    poll_.start();
+}
 
-    QApplication::restoreOverrideCursor();
-    connectButton->setEnabled(true);
-    if (outcome.connected) {
-        status->setText(QStringLiteral("已连接：%1").arg(typed));
+void NetworkDriveDialog::cancelConnecting() {
+    if (!isConnecting()) {
+        return;
+    }
+    mount_->cancel();
+    cancelButton->setEnabled(false);
+    status->setText(QStringLiteral("正在取消……"));
+}
+
+void NetworkDriveDialog::reject() {
+    if (isConnecting()) {
+        closeWhenEnded_ = true;
+        cancelConnecting();
+        return;
+    }
+    QDialog::reject();
+}
+
+void NetworkDriveDialog::setConnecting(bool connecting) {
+    busy->setVisible(connecting);
+    connectButton->setEnabled(!connecting);
+    cancelButton->setEnabled(connecting);
+    address->setEnabled(!connecting);
+    user->setEnabled(!connecting);
+    password->setEnabled(!connecting);
+    if (connecting) {
+        cancelButton->setFocus();
+    }
+}
+
+void NetworkDriveDialog::checkMount() {
+    if (!mount_) {
+        poll_.stop();
+        return;
+    }
+    const std::optional<platform::MountOutcome> outcome = mount_->outcome();
+    if (!outcome) {
+        return;
+    }
+    poll_.stop();
+    mount_.reset();
+    setConnecting(false);
+    if (outcome->connected) {
+        status->setText(QStringLiteral("已连接：%1").arg(connectingAddress_));
+    } else if (outcome->cancelled) {
+        status->setText(QStringLiteral("已取消连接。"));
     } else {
         status->setText(
-            QStringLiteral("连接失败：\n%1").arg(QString::fromStdString(outcome.errorText)));
+            QStringLiteral("连接失败：\n%1").arg(QString::fromStdString(outcome->errorText)));
+    }
+    connectButton->setFocus();
+    Q_EMIT connectingEnded();
+    if (closeWhenEnded_) {
+        closeWhenEnded_ = false;
+        QDialog::reject();
     }
 }
 

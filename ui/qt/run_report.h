@@ -11,13 +11,13 @@ namespace ui {
 inline constexpr int kReportedFailures = static_cast<int>(core::kReportedFailures);
 
 // The short Chinese phrase for what went wrong in one step of a file's conversion, followed by the
-// Chinese reason of the error (the system's own text only where there is no phrase for it).
+// system's own text for the error when there is one (core::failureReason).
 QString failureReason(const core::RenameFailure& failure);
 
-// The text of the box shown after a run in which some selected files did not end under their
-// target names: how many, then "原名 → 目标名：原因" for up to 20 of them, then a line for the
-// rest. The same text as the Windows program's (core::runReportText). Empty when the run
-// succeeded.
+// The text of the box shown after a run that has something to tell (core::runReportText): the
+// files that did not end under their target names, "原名 → 目标名：原因" for up to 20 of them, then
+// a line for the rest; the files the list could not show; a stop before the end. Empty when there
+// is nothing to tell.
 QString runReportText(const core::RunReport& report);
 
 }  // namespace ui

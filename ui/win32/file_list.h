@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/main_window_view.h"
 #include "ui/win32/win_gui.h"
 
 namespace ui::win32 {
@@ -16,7 +17,7 @@ namespace ui::win32 {
 // names kept here, so 32,767 entries are listed and selected at once.
 class FileList : public ListBox {
 public:
-    static constexpr std::int16_t kMaxEntries = 32767;
+    static constexpr std::int16_t kMaxEntries = core::kMaxFileEntries;
 
     // Messages the list posts to its parent: a mouse button was released over it, or the user
     // changed the selection with the keyboard.

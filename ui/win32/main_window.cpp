@@ -3,12 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <future>
-#include <thread>
 #include <vector>
 
 #include "core/conversion_run.h"
 #include "core/progress.h"
+#include "core/run_report.h"
 #include "core/selection_tracking.h"
 #include "core/version_label.h"
 #include "filecase_version.h"
@@ -18,7 +17,6 @@
 #include "platform/web_link.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/message_loop.h"
-#include "ui/win32/run_report.h"
 
 namespace ui::win32 {
 namespace {
@@ -49,34 +47,6 @@ HICON programIcon(int size) {
                                          size, size, LR_SHARED));
 }
 
-// A drive probe on a thread of its own, waited for at most `timeout`: a network drive whose
-// server is gone can keep the system's call busy for tens of seconds, and then the drive counts
-// as unavailable. The windows keep painting meanwhile; no input is taken.
-int probeWithin(const std::shared_ptr<platform::VolumeSource>& source, const platform::Drive& drive,
-                std::chrono::milliseconds timeout) {
-    auto answer = std::make_shared<std::promise<int>>();
-    std::future<int> result = answer->get_future();
-    try {
-        std::thread([source, drive, answer] {
-            try {
-                answer->set_value(source->probe(drive));
-            } catch (...) {
-                answer->set_value(platform::kErrorDriveUnavailable);
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        return source->probe(drive);  // no thread to be had: ask here
-    }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (result.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return platform::kErrorDriveUnavailable;
-        }
-        dispatchPaintOnly();
-    }
-    return result.get();
-}
-
 }  // namespace
 
 MainWindow::MainWindow(MainWindowServices services)
@@ -85,6 +55,7 @@ MainWindow::MainWindow(MainWindowServices services)
         services_.volumeSource = platform::makeSystemVolumeSource();
     }
     volumes_ = std::make_shared<platform::Volumes>(services_.volumeSource);
+    volumes_->setProbeLimit(services_.probeTimeout);
     if (!services_.messageBox) {
         services_.messageBox = [](HWND owner, const std::wstring& text, const std::wstring& title,
                                   UINT style) {
@@ -347,7 +318,9 @@ int MainWindow::probeDrive(std::size_t driveIndex) {
     if (driveIndex >= drives.size()) {
         return platform::kErrorDriveUnavailable;
     }
-    return probeWithin(services_.volumeSource, drives[driveIndex], services_.probeTimeout);
+    // On a thread of its own, waited for at most the probe limit, the windows painting meanwhile
+    // (no input is taken): a network drive whose server is gone cannot hold the window.
+    return volumes_->probe(driveIndex, [] { dispatchPaintOnly(); });
 }
 
 void MainWindow::showMessage(const std::wstring& text, UINT style) {
@@ -356,7 +329,7 @@ void MainWindow::showMessage(const std::wstring& text, UINT style) {
 
 void MainWindow::tellOmittedFiles() {
     if (File1.omitted() != 0) {
-        showMessage(widen(omittedFilesText(File1.omitted())), MB_ICONINFORMATION | MB_OK);
+        showMessage(widen(core::unlistedFilesNotice(File1.omitted())), MB_ICONINFORMATION | MB_OK);
     }
 }
 
@@ -369,7 +342,6 @@ void MainWindow::Command1Click(int index) {
         return;
     }
     const HWND focus = GetFocus();
-    const std::size_t omitted = File1.omitted();
     const core::RunReport report = core::ConversionRun(
         *this, state_, index == 0 ? core::CaseDirection::Lower : core::CaseDirection::Upper);
     if (hwnd_ == nullptr) {
@@ -381,9 +353,8 @@ void MainWindow::Command1Click(int index) {
     } else {
         SetFocus(File1.hwnd());
     }
-    const std::string text = runReportText(report, omitted);
-    if (!text.empty()) {
-        showMessage(widen(text),
+    if (!report.nothingToTell()) {
+        showMessage(widen(core::runReportText(report)),
                     (report.succeeded() ? MB_ICONINFORMATION : MB_ICONWARNING) | MB_OK);
     }
 }
@@ -682,6 +653,10 @@ void MainWindow::setFileSelected(std::int16_t index, bool selected) {
 
 void MainWindow::rereadFiles() {
     File1.reread();
+}
+
+std::size_t MainWindow::unlistedFileCount() const {
+    return File1.omitted();
 }
 
 std::string MainWindow::folderPath() const {

@@ -37,7 +37,7 @@ struct MainWindowServices {
     std::shared_ptr<platform::VolumeSource> volumeSource;
     // How long a drive may take to answer before it counts as unavailable. The probe runs on a
     // thread of its own, so a dead network drive never holds the window longer than this.
-    std::chrono::milliseconds probeTimeout{2500};
+    std::chrono::milliseconds probeTimeout = platform::Volumes::kDefaultProbeLimit;
     MessageBoxHook messageBox;
     // Command2: the system's map-network-drive dialog; returns once it has closed.
     std::function<void(HWND owner)> mapNetworkDrive;
@@ -103,6 +103,7 @@ public:
     bool isFileSelected(std::int16_t index) const override;
     void setFileSelected(std::int16_t index, bool selected) override;
     void rereadFiles() override;
+    std::size_t unlistedFileCount() const override;
     std::string folderPath() const override;
     int check1Value() const override;
     bool setCheck1Value(int value) override;

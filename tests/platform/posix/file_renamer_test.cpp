@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -513,6 +514,45 @@ TEST_F(FatFolder, DeadServerFailsListingAndRenameWithNotConnected) {
 
     EXPECT_EQ(listError.value(), ENOTCONN);
     EXPECT_EQ(renamer.renameNoReplace("a.txt", "b.txt").value(), ENOTCONN);
+}
+
+// The listing through the open folder: every name exactly as stored, hidden names and folders
+// included, wherever the folder's path leads by now; an error once the folder is gone.
+TEST(FolderRenamerListing, ListsEveryNameOfTheOpenFolder) {
+    TempFolder parent;
+    parent.makeFolder("work");
+    const std::string path = parent.pathOf("work");
+    for (const char* name : {"ReadMe.TXT", "readme.txt", ".hidden", "~tmp"}) {
+        const int fd = ::open((path + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    }
+    ASSERT_EQ(::mkdir((path + "/Sub").c_str(), 0700), 0);
+    const FolderRenamer renamer(path);
+    std::error_code error;
+    std::vector<std::string> names = renamer.listNames(error);
+    ASSERT_FALSE(error) << error.message();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{".hidden", "ReadMe.TXT", "Sub", "readme.txt", "~tmp"}));
+
+    // Moved away: the renamer still lists its own folder.
+    ASSERT_EQ(::rename(path.c_str(), parent.pathOf("moved").c_str()), 0);
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);  // a different folder under the old path
+    names = renamer.listNames(error);
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_EQ(names.size(), 5u);
+
+    // Emptied and removed: no listing, and no empty list passed off as one.
+    const std::string moved = parent.pathOf("moved");
+    for (const char* name : {"ReadMe.TXT", "readme.txt", ".hidden", "~tmp"}) {
+        ASSERT_EQ(::unlink((moved + "/" + name).c_str()), 0);
+    }
+    ASSERT_EQ(::rmdir((moved + "/Sub").c_str()), 0);
+    ASSERT_EQ(::rmdir(moved.c_str()), 0);
+    names = renamer.listNames(error);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
 }  // namespace

@@ -167,6 +167,43 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"\xc3\x89", "\xc3\xa9", true}, OrderCase{"", "a", true},
                       OrderCase{"a", "", false}));
 
+struct LimitRow {
+    int files;
+    std::size_t limit;
+    std::size_t listed;
+    std::size_t unlisted;
+};
+
+void PrintTo(const LimitRow& row, std::ostream* out) {
+    *out << row.files << " files, room for " << row.limit;
+}
+
+class ListUpToALimit : public ::testing::TestWithParam<LimitRow> {};
+
+TEST_P(ListUpToALimit, ListsTheFirstInOrderAndCountsTheRest) {
+    const LimitRow& row = GetParam();
+    testsupport::TempFolder folder;
+    for (int index = 0; index < row.files; ++index) {
+        folder.writeFile("F" + std::to_string(100 + index));
+    }
+    folder.makeFolder("Sub");
+    std::error_code error;
+    const platform::LimitedFileListing listing =
+        platform::listFolderFilesUpTo(folder.path(), row.limit, error);
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_EQ(listing.names.size(), row.listed);
+    EXPECT_EQ(listing.total, static_cast<std::size_t>(row.files));
+    EXPECT_EQ(listing.unlisted(), row.unlisted);
+    const std::vector<platform::RawName> all = platform::listFolderFiles(folder.path(), error);
+    EXPECT_EQ(listing.names, std::vector<platform::RawName>(
+                                 all.begin(), all.begin() + static_cast<long>(row.listed)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ListUpToALimit,
+                         ::testing::Values(LimitRow{0, 3, 0, 0}, LimitRow{2, 3, 2, 0},
+                                           LimitRow{3, 3, 3, 0}, LimitRow{4, 3, 3, 1},
+                                           LimitRow{10, 3, 3, 7}, LimitRow{5, 0, 0, 5}));
+
 TEST(PathSeparator, IsSlash) {
     EXPECT_EQ(platform::pathSeparator(), '/');
 }

@@ -52,6 +52,15 @@ TEST(ParseMountInfo, ReadsFieldsAroundOptionalTagsAndUnescapes) {
     EXPECT_EQ(mounts[2].source, "user@host:/");
 }
 
+TEST(ParseMountInfo, KeepsThePartOfTheFileSystemThatIsMounted) {
+    const std::vector<MountEntry> mounts = platform::posix::parseMountInfo(
+        "28 1 254:0 / / rw - ext4 /dev/vda rw\n"
+        "36 28 8:4 /var/lib/docker/containers/ab/hosts /etc/hosts rw - ext4 /dev/vda rw\n");
+    ASSERT_EQ(mounts.size(), 2U);
+    EXPECT_EQ(mounts[0].root, "/");
+    EXPECT_EQ(mounts[1].root, "/var/lib/docker/containers/ab/hosts");
+}
+
 struct UnescapeCase {
     std::string field;
     std::string expected;
@@ -130,6 +139,52 @@ INSTANTIATE_TEST_SUITE_P(
         // The GVfs mount itself is not a drive: its share folders are.
         MountCase{"/run/user/1000/gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse", false},
         MountCase{"/home/user/.cache/gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse", false}));
+
+// Only a file system that no server answers for may be examined while the drives are listed.
+class ServedLocally : public testing::TestWithParam<MountCase> {};
+
+TEST_P(ServedLocally, FollowsTheType) {
+    const MountCase& c = GetParam();
+    EXPECT_EQ(platform::posix::isServedLocally(MountEntry{c.mountPoint, c.fsType, c.source}),
+              c.browsable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ServedLocally,
+    testing::Values(MountCase{"/", "ext4", "/dev/sda2", true},
+                    MountCase{"/", "overlay", "overlay", true},
+                    MountCase{"/tmp", "tmpfs", "tmpfs", true},
+                    MountCase{"/media/usb", "vfat", "/dev/sdb1", true},
+                    MountCase{"/media/ntfs", "fuseblk", "/dev/sdc1", false},
+                    MountCase{"/mnt/fat", "fuse.fusefat", "/tmp/fat.img", false},
+                    MountCase{"/home/user/remote", "fuse.sshfs", "user@host:/", false},
+                    MountCase{"/net/share", "nfs4", "server:/export", false},
+                    MountCase{"/mnt/smb", "cifs", "//server/share", false},
+                    MountCase{"/mnt/9p", "9p", "hostshare", false}));
+
+// A bind of a part of a file system is examined only where no server stands between: a file
+// bound onto a FUSE mount, or below one, stays listed untouched.
+TEST(DrivesFromMounts, ExaminesOnlyLocalBindsOnLocalPaths) {
+    testsupport::TempFolder folder;
+    folder.writeFile("hosts");
+    const std::string file = folder.pathOf("hosts");
+    const auto table = [&file](const std::string& type, const std::string& source,
+                               const std::string& parentType) {
+        return "28 1 8:2 / / rw - " + parentType + " /dev/sda2 rw\n" + "36 28 8:4 /x/hosts " +
+               file + " rw - " + type + " " + source + " rw\n";
+    };
+    const auto listed = [](const std::string& text, const std::string& mountPoint) {
+        const std::vector<Drive> drives =
+            platform::posix::drivesFromMounts(platform::posix::parseMountInfo(text));
+        return std::any_of(drives.begin(), drives.end(),
+                           [&](const Drive& drive) { return drive.mountPoint == mountPoint; });
+    };
+    EXPECT_FALSE(listed(table("ext4", "/dev/sda2", "ext4"), file));
+    EXPECT_TRUE(listed(table("fuse.sshfs", "user@host:/", "ext4"), file));
+    EXPECT_TRUE(listed(table("nfs4", "server:/export", "ext4"), file));
+    // On a path that crosses a FUSE mount: the stat could wait for its server.
+    EXPECT_TRUE(listed(table("ext4", "/dev/sda2", "fuse.sshfs"), file));
+}
 
 // A recorded table of a desktop system, with the GVfs mount placed on a real temporary folder
 // that holds two shares.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,25 @@ TEST(FolderRenamerWin32Test, OpenFolderCannotBeMovedAway) {
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     }
     EXPECT_TRUE(MoveFileExW(work.c_str(), moved.c_str(), 0)) << "free again once closed";
+}
+
+// The listing through the open folder gives every name in its stored letter case, hidden names
+// and folders included: a lookup by name would find "readme.txt" for "README.TXT" here.
+TEST(FolderRenamerWin32Test, ListsEveryNameInItsStoredCase) {
+    TempFolder folder;
+    folder.writeFile("ReadMe.TXT");
+    folder.writeFile("~tmp");
+    folder.makeFolder("Sub");
+    const std::optional<std::wstring> hidden = platform::win32::widePath(folder.pathOf("Hidden"));
+    ASSERT_TRUE(hidden);
+    folder.writeFile("Hidden");
+    ASSERT_TRUE(SetFileAttributesW(hidden->c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const platform::FolderRenamer renamer(folder.path());
+    std::error_code error;
+    std::vector<std::string> names = renamer.listNames(error);
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_EQ(sorted(names), sorted({"Hidden", "ReadMe.TXT", "Sub", "~tmp"}));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "readme.txt"), 0);
 }
 
 TEST(FolderRenamerWin32Test, ReadOnlyFileIsRenamedAndKeepsItsAttribute) {

@@ -221,15 +221,31 @@ bool FatMount::restartServer() {
     return startServer(failure);
 }
 
+void FatMount::stopServer() {
+    if (server_ > 0 && ::kill(server_, SIGSTOP) == 0) {
+        stopped_ = true;
+    }
+}
+
+void FatMount::resumeServer() {
+    if (server_ > 0 && stopped_) {
+        ::kill(server_, SIGCONT);
+    }
+    stopped_ = false;
+}
+
 void FatMount::killServer() {
     if (server_ > 0) {
         ::kill(server_, SIGKILL);
         waitForExit(server_, patience);
         server_ = -1;
     }
+    stopped_ = false;
 }
 
 FatMount::~FatMount() {
+    // A stopped server could answer neither the unmount nor its own end.
+    resumeServer();
     if (mounted_ || isMounted(mountPoint_)) {
         for (const char* unmounter : {"fusermount3", "fusermount"}) {
             const std::string program = findProgram(unmounter);

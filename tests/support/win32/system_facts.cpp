@@ -12,6 +12,8 @@ std::string missingFact(FileSystemFact fact) {
             return "Windows names are UTF-16, so no name holds bytes that are not UTF-8";
         case FileSystemFact::CaseSensitiveLookup:
             return "Windows finds a name whatever its letter case";
+        case FileSystemFact::OpenFolderMoves:
+            return "Windows refuses to move a folder that the run holds open";
     }
     return {};
 }

@@ -300,6 +300,100 @@ private Q_SLOTS:
         QCOMPARE(released.count(), 0);
     }
 
+    // A key that changes the selection says so once, after the change; a key that leaves it as it
+    // was, a mouse gesture and a change made by the program say nothing.
+    void keysAnnounceTheirChange_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<int>("announcements");
+        QTest::addColumn<QString>("seenAtTheLast");
+        QTest::newRow("Ctrl+A") << "key:C+A"
+                                << "XXXXXXXXXX" << 1 << "XXXXXXXXXX";
+        QTest::newRow("Ctrl+A twice") << "key:C+A key:C+A"
+                                      << "XXXXXXXXXX" << 1 << "XXXXXXXXXX";
+        QTest::newRow("Down") << "key:Down"
+                              << ".X........" << 1 << ".X........";
+        QTest::newRow("Shift+Down twice") << "click:1 key:S+Down key:S+Down"
+                                          << ".XXX......" << 2 << ".XXX......";
+        QTest::newRow("Shift+End then Home") << "key:S+End key:Home"
+                                             << "X........." << 2 << "X.........";
+        QTest::newRow("Space") << "key:Space"
+                               << "X........." << 1 << "X.........";
+        QTest::newRow("Space on the selected row") << "click:0 key:Space"
+                                                   << "X........." << 0 << "";
+        QTest::newRow("Ctrl+Down moves the focus only") << "click:0 key:C+Down key:C+Down"
+                                                        << "X........." << 0 << "";
+        QTest::newRow("Ctrl+Space toggles") << "click:0 key:C+Down key:C+Down key:C+Space"
+                                            << "X.X......." << 1 << "X.X.......";
+        QTest::newRow("Ctrl+Space toggles off") << "key:C+A key:C+Down key:C+Space"
+                                                << "X.XXXXXXXX" << 2 << "X.XXXXXXXX";
+        QTest::newRow("Up at the top") << "click:0 key:Up"
+                                       << "X........." << 0 << "";
+        QTest::newRow("mouse only") << "click:1 shift:4 ctrl:6 drag:2-5 right:7"
+                                    << "..XXXX...." << 0 << "";
+    }
+
+    void keysAnnounceTheirChange() {
+        QFETCH(QString, steps);
+        QFETCH(QString, selection);
+        QFETCH(int, announcements);
+        QFETCH(QString, seenAtTheLast);
+        list_->setPath(folder_.path());
+        int heard = 0;
+        QString seen;
+        connect(list_, &FileList::selectionChangedByKeys, this, [&] {
+            ++heard;
+            seen = selectionOf(*list_).left(10);
+        });
+        perform(steps);
+        QCOMPARE(selectionOf(*list_).left(selection.size()), selection);
+        QCOMPARE(heard, announcements);
+        QCOMPARE(seen, seenAtTheLast);
+    }
+
+    void programChangesAreNotAnnounced() {
+        list_->setPath(folder_.path());
+        QSignalSpy byKeys(list_, &FileList::selectionChangedByKeys);
+        list_->setSelected(2, true);
+        list_->setSelected(2, false);
+        list_->setSelected(5, true);
+        list_->reread();
+        list_->setPath(folder_.path());
+        QCOMPARE(byKeys.count(), 0);
+    }
+
+    // While the left button is held for a drag, the selection keys leave the drag's range alone and
+    // say nothing; the release then announces the selection.
+    void keysDuringADragDoNothing() {
+        list_->setPath(folder_.path());
+        QWidget* vp = list_->viewport();
+        QSignalSpy byKeys(list_, &FileList::selectionChangedByKeys);
+        QSignalSpy released(list_, &FileList::mouseReleased);
+        const auto at = [this](int row) {
+            return list_->rowRect(static_cast<std::int16_t>(row)).center();
+        };
+        const auto moveTo = [&](int row) {
+            QMouseEvent move(QEvent::MouseMove, at(row), vp->mapToGlobal(at(row)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(vp, &move);
+        };
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, at(1));
+        moveTo(3);
+        QTest::keyClick(list_, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(list_, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list_, Qt::Key_Space);
+        QCOMPARE(selectionOf(*list_).left(10), QStringLiteral(".XXX......"));
+        moveTo(4);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at(4));
+        QCOMPARE(selectionOf(*list_).left(10), QStringLiteral(".XXXX....."));
+        QCOMPARE(byKeys.count(), 0);
+        QCOMPARE(released.count(), 1);
+        // After the release the keys work again.
+        QTest::keyClick(list_, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(selectionOf(*list_).left(10), QStringLiteral(".XXXXX...."));
+        QCOMPARE(byKeys.count(), 1);
+    }
+
     void rereadListsAgainWithNothingSelected() {
         testsupport::TempFolder other;
         other.writeFile("a");

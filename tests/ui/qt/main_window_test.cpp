@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -62,7 +63,39 @@ struct Recorder {
     int aboutWindows = 0;
     int processEnds = 0;
     std::function<void()> duringNetworkDialog;
+    // Shows each message in the real box as well, which the test then reads and answers.
+    bool realMessageBoxes = false;
 };
+
+// What the real message box showed: its text format and the text of its label.
+struct ShownBox {
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QString labelText;
+};
+
+// Shows `message` in the real box, reads the box from inside its event loop and presses OK.
+ShownBox showAndAnswer(QWidget* owner, const ui::Message& message) {
+    ShownBox shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        poll.stop();
+        shown.format = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown.labelFormat = label->textFormat();
+            shown.labelText = label->text();
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    ui::showMessageBox(owner, message);
+    return shown;
+}
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -85,6 +118,7 @@ private:
     std::shared_ptr<FakeVolumeSource> source_;
     std::shared_ptr<platform::Volumes> volumes_;
     Recorder recorder_;
+    std::vector<ShownBox> shownBoxes_;
     std::unique_ptr<ui::MainWindow> window_;
 
     ui::MainWindow& makeWindow() {
@@ -97,8 +131,12 @@ private:
         ui::MainWindowServices services;
         services.volumes = volumes_;
         services.openWebsite = [this] { ++recorder_.websiteOpens; };
-        services.messageBox = [this](QWidget*, const ui::Message& message) {
+        shownBoxes_.clear();
+        services.messageBox = [this](QWidget* owner, const ui::Message& message) {
             recorder_.messages.push_back(message);
+            if (recorder_.realMessageBoxes) {
+                shownBoxes_.push_back(showAndAnswer(owner, message));
+            }
         };
         services.mapNetworkDrive = [this](QWidget*) {
             ++recorder_.networkDialogs;
@@ -450,43 +488,6 @@ private Q_SLOTS:
         QCOMPARE(folder.entries(), expected);
     }
 
-    // A selection changed by keyboard is counted at once, by the same handler as a mouse release.
-    void selectionByKeyboard_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<QString>("count");
-        QTest::addColumn<bool>("ticked");
-        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier)
-                                << QStringLiteral("XXXX") << QStringLiteral("4") << true;
-        QTest::newRow("Shift+Down") << int(Qt::Key_Down) << int(Qt::ShiftModifier)
-                                    << QStringLiteral("XX..") << QStringLiteral("2") << false;
-        QTest::newRow("End") << int(Qt::Key_End) << 0 << QStringLiteral("...X")
-                             << QStringLiteral("1") << false;
-    }
-
-    void selectionByKeyboard() {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(QString, selected);
-        QFETCH(QString, count);
-        QFETCH(bool, ticked);
-        testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
-        showFolder(window, folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
-        showActive(window);
-        QTest::mouseClick(window.File1->viewport(), Qt::LeftButton, {}, rowCentre(window.File1, 0));
-        QCOMPARE(window.Mess2->text(), QStringLiteral("1"));
-
-        QTest::keyClick(window.File1, static_cast<Qt::Key>(key),
-                        static_cast<Qt::KeyboardModifiers>(modifiers));
-
-        QCOMPARE(selection(window.File1), selected);
-        QCOMPARE(window.Mess2->text(), count);
-        QVERIFY(window.Command1[0]->isEnabled() && window.Command1[1]->isEnabled());
-        QCOMPARE(window.Check1->checkState(), ticked ? Qt::Checked : Qt::Unchecked);
-    }
-
     // Every access key of the table: a label's moves the focus to the control it hands its key
     // to, a button's presses that button.
     void accessKeysFollowTheTable_data() {
@@ -589,6 +590,119 @@ private Q_SLOTS:
         QCOMPARE(window.Check1->checkState(), Qt::Unchecked);
         QCOMPARE(window.Mess2->text(), QStringLiteral("3"));
         QVERIFY(!window.state().SkipUncheck);
+    }
+
+    // Selection tracking through keys on File1: the count, the buttons, the box and SkipUncheck
+    // follow a selection made with the keyboard as they follow one made with the mouse.
+    void selectionByKeyboard_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("selectionAfter");
+        QTest::addColumn<QString>("countAfter");
+        QTest::addColumn<Qt::CheckState>("boxAfter");
+        QTest::addColumn<bool>("flagAfter");
+        QTest::newRow("Ctrl+A ticks the box") << "C+A"
+                                              << "XXXX"
+                                              << "4" << Qt::Checked << false;
+        QTest::newRow("Shift+Down twice") << "S+Down S+Down"
+                                          << "XXX."
+                                          << "3" << Qt::Unchecked << true;
+        QTest::newRow("Space") << "Space"
+                               << "X..."
+                               << "1" << Qt::Unchecked << true;
+        QTest::newRow("Ctrl+Space") << "C+Down C+Space"
+                                    << ".X.."
+                                    << "1" << Qt::Unchecked << true;
+        QTest::newRow("End") << "End"
+                             << "...X"
+                             << "1" << Qt::Unchecked << true;
+        // All selected ticks the box; one deselected then unticks it without clearing the rest,
+        // and the untick's notification clears the flag.
+        QTest::newRow("Ctrl+A, then Ctrl+Space off") << "C+A C+Down C+Space"
+                                                     << "X.XX"
+                                                     << "3" << Qt::Unchecked << false;
+        QTest::newRow("Ctrl+A, then Home") << "C+A Home"
+                                           << "X..."
+                                           << "1" << Qt::Unchecked << false;
+        QTest::newRow("Shift+End, then Shift+Home") << "S+End S+Home"
+                                                    << "X..."
+                                                    << "1" << Qt::Unchecked << false;
+        // A key that changes nothing counts nothing: the load's display and flag stay.
+        QTest::newRow("Ctrl+Down moves the focus only") << "C+Down C+Down"
+                                                        << "...."
+                                                        << "0" << Qt::Unchecked << false;
+    }
+
+    void selectionByKeyboard() {
+        QFETCH(QString, keys);
+        QFETCH(QString, selectionAfter);
+        QFETCH(QString, countAfter);
+        QFETCH(Qt::CheckState, boxAfter);
+        QFETCH(bool, flagAfter);
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
+        showActive(window);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.File1));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("0"));
+
+        for (const QString& step : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            Qt::KeyboardModifiers mods;
+            QString key = step;
+            while (key.size() > 2 && key.at(1) == QLatin1Char('+')) {
+                mods |= key.at(0) == QLatin1Char('S') ? Qt::ShiftModifier : Qt::ControlModifier;
+                key = key.mid(2);
+            }
+            const QKeySequence sequence = QKeySequence::fromString(key);
+            QVERIFY2(!sequence.isEmpty(), qPrintable(key));
+            QTest::keyClick(window.File1, sequence[0].key(), mods);
+        }
+
+        QCOMPARE(selection(window.File1), selectionAfter);
+        QCOMPARE(window.Mess2->text(), countAfter);
+        const bool any = countAfter != QStringLiteral("0");
+        QCOMPARE(window.Command1[0]->isEnabled(), any);
+        QCOMPARE(window.Command1[1]->isEnabled(), any);
+        QCOMPARE(window.Check1->checkState(), boxAfter);
+        QCOMPARE(window.state().SkipUncheck, flagAfter);
+    }
+
+    // A keyboard-only user selects, sees the count and converts exactly what it says.
+    void keyboardOnlyRunConvertsWhatTheCountSays() {
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"A.TXT", "B.TXT", "C.TXT"});
+        showActive(window);
+        QTest::keyClick(window.File1, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(window.Mess2->text(), QStringLiteral("2"));
+        QVERIFY(window.Command1[0]->isEnabled());
+        QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(folder.entries(), (std::vector<std::string>{"C.TXT", "a.txt", "b.txt"}));
+        QVERIFY(recorder_.messages.empty());
+    }
+
+    // The program's own changes of the selection (the box, a run's re-read) are not counted as the
+    // user's: a ticked box's select-all leaves the SkipUncheck rules as they were.
+    void programSelectionIsNotCountedAsKeys() {
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"a.txt", "b.txt"});
+        showActive(window);
+        QTest::keyClick(window.File1, Qt::Key_Space);
+        QCOMPARE(window.Mess2->text(), QStringLiteral("1"));
+        QVERIFY(window.state().SkipUncheck);
+        // Ticking the box selects every entry and recounts; the flag is left alone.
+        QTest::mouseClick(window.Check1, Qt::LeftButton);
+        QCOMPARE(selection(window.File1), QStringLiteral("XX"));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("2"));
+        QVERIFY(window.state().SkipUncheck);
+        // Unticking with the flag up only clears it: the selection and the count stay.
+        QTest::mouseClick(window.Check1, Qt::LeftButton);
+        QVERIFY(!window.state().SkipUncheck);
+        QCOMPARE(selection(window.File1), QStringLiteral("XX"));
+        QCOMPARE(window.Mess2->text(), QStringLiteral("2"));
+        // A write of the program is counted at the next recount only.
+        window.File1->setSelected(0, false);
+        QCOMPARE(window.Mess2->text(), QStringLiteral("2"));
     }
 
     void check1ValueRaisesTheClickOnce() {
@@ -757,6 +871,52 @@ private Q_SLOTS:
         QCOMPARE(window.Drive1->currentIndex(), rootIndex);
         QCOMPARE(window.Drive1->mountPoint(), std::string("/"));
         QCOMPARE(window.Dir1->path(), folderBefore);
+    }
+
+    // A mount point is a name anyone can choose: its markup is shown, not rendered.
+    void unavailableDriveNameIsPlainText() {
+        const std::string hostile = "/media/<h1><font color=red>C: FORMATTED";
+        ui::MainWindow& window = makeWindow();
+        source_->entries.push_back({hostile, platform::kErrorDriveUnavailable});
+        window.Drive1->reread();
+        recorder_.realMessageBoxes = true;
+        const int index = window.Drive1->findText(QString::fromStdString(hostile));
+        QVERIFY(index >= 0);
+
+        window.Drive1->setCurrentIndex(index);
+
+        const QString expected =
+            text("驱动器(") + QString::fromStdString(hostile) + text(")无法访问。");
+        QCOMPARE(recorder_.messages.size(), std::size_t{1});
+        QCOMPARE(recorder_.messages.front().text, expected);
+        QCOMPARE(shownBoxes_.size(), std::size_t{1});
+        QCOMPARE(shownBoxes_.front().format, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().labelFormat, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().labelText, expected);
+        QCOMPARE(window.Drive1->mountPoint(), std::string("/"));
+    }
+
+    // A file name with markup in the run's report is shown as it is.
+    void runReportNameIsPlainText() {
+        const std::string hostile = "<h1><font color=red>C: FORMATTED";
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        // "~<h1><font color=red>c: formatted" is taken, so the first rename fails.
+        showFolder(window, folder, {hostile, "~<h1><font color=red>c: formatted"});
+        for (std::int16_t index = 0; index < window.File1->count(); ++index) {
+            window.File1->setSelected(index, window.File1->name(index) == hostile);
+        }
+        recorder_.realMessageBoxes = true;
+
+        window.Command1Click(0);
+
+        QCOMPARE(shownBoxes_.size(), std::size_t{1});
+        QCOMPARE(shownBoxes_.front().format, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().labelFormat, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().labelText, recorder_.messages.front().text);
+        QVERIFY2(shownBoxes_.front().labelText.contains(
+                     QString::fromStdString(hostile + " → <h1><font color=red>c: formatted")),
+                 qPrintable(shownBoxes_.front().labelText));
     }
 
     void otherDriveFailureIsSilent() {

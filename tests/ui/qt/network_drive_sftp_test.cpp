@@ -98,8 +98,10 @@ private Q_SLOTS:
             QTest::keyClicks(dialog.user, QString::fromStdString(share_->user()));
             QTest::keyClicks(dialog.password, QString::fromStdString(share_->password()));
             QTest::mouseClick(dialog.connectButton, Qt::LeftButton);
-            status = dialog.status->text();
             QVERIFY(dialog.password->text().isEmpty());
+            // The mounter works while the dialog goes on; the status is read once it has ended.
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.isConnecting(), 60000);
+            status = dialog.status->text();
             // A person reads the status before closing; meanwhile gvfsd-fuse shows the share's
             // folder, which on a busy machine takes a moment after the mounter returns.
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString::fromStdString(shareFolder)), 10000);
@@ -126,8 +128,9 @@ private Q_SLOTS:
             QTest::keyClicks(dialog.address, address);
             QTest::keyClicks(dialog.password, wrong);
             QTest::mouseClick(dialog.connectButton, Qt::LeftButton);
-            status = dialog.status->text();
             QVERIFY(dialog.password->text().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.isConnecting(), 60000);
+            status = dialog.status->text();
         }));
         QCOMPARE(status, QStringLiteral("连接失败：\ngio: ") + address +
                              QStringLiteral(": Permission denied"));

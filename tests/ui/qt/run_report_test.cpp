@@ -1,5 +1,7 @@
 #include "ui/qt/run_report.h"
 
+#include "platform/error_reason.h"
+
 #include <QTest>
 
 #include <cerrno>
@@ -14,18 +16,10 @@ core::RenameFailure failure(std::string name, std::string target, core::FailedSt
         error == 0 ? std::error_code{} : std::error_code(error, std::generic_category())};
 }
 
-// The reasons are Chinese, as everything the user reads.
-QString chineseReason(int error) {
-    switch (error) {
-        case EEXIST:
-            return QStringLiteral("已有同名文件");
-        case EACCES:
-            return QStringLiteral("拒绝访问");
-        case EROFS:
-            return QStringLiteral("磁盘写保护");
-        default:
-            return QString::fromStdString(std::error_code(error, std::generic_category()).message());
-    }
+QString systemText(int error) {
+    // The Chinese reason of the error; platform's own tests hold its phrases.
+    return QString::fromStdString(
+        platform::errorReason(std::error_code(error, std::generic_category())));
 }
 
 }  // namespace
@@ -49,16 +43,16 @@ private Q_SLOTS:
         };
         row("first rename", "ReadMe.TXT", "readme.txt", core::FailedStep::FirstRename, EEXIST,
             QStringLiteral("ReadMe.TXT → readme.txt：无法改为临时名称，文件名未变（%1）")
-                .arg(chineseReason(EEXIST)));
+                .arg(systemText(EEXIST)));
         row("second rename", "Notes.MD", "NOTES.MD", core::FailedStep::SecondRename, EACCES,
             QStringLiteral("Notes.MD → NOTES.MD：无法改为目标名称，已恢复原名（%1）")
-                .arg(chineseReason(EACCES)));
+                .arg(systemText(EACCES)));
         row("put back", "报告.DOCX", "报告.docx", core::FailedStep::PutBack, EROFS,
             QStringLiteral("报告.DOCX → 报告.docx：无法改为目标名称，也无法恢复原名，文件现名为"
                            "“~报告.docx”（%1）")
-                .arg(chineseReason(EROFS)));
-        row("missing after the re-read", "A.txt", "a.txt", core::FailedStep::MissingAfterReread, 0,
-            QStringLiteral("A.txt → a.txt：改名后在文件列表中找不到目标名称"));
+                .arg(systemText(EROFS)));
+        row("missing after the renames", "A.txt", "a.txt", core::FailedStep::MissingAfterRename, 0,
+            QStringLiteral("A.txt → a.txt：改名后在文件夹中找不到目标名称"));
     }
 
     void oneLinePerStep() {

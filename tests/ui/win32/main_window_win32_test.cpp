@@ -619,7 +619,7 @@ TEST(LargeFolderWin32Test, TheFilesBeyondTheListAreToldOf) {
     EXPECT_EQ(test.entries(), (std::vector<std::string>{"F1", "F2", "F3"}));
     EXPECT_EQ(test.countCaption(), L"3");
     ASSERT_EQ(test.recorder().messages.size(), 1u);
-    EXPECT_NE(test.recorder().messages[0].text.find(L"其余 2 个文件不在列表中，也不会被转换"),
+    EXPECT_NE(test.recorder().messages[0].text.find(L"另有 2 个文件未列出"),
               std::wstring::npos);
 
     test.click("Command1(0)");
@@ -627,7 +627,7 @@ TEST(LargeFolderWin32Test, TheFilesBeyondTheListAreToldOf) {
     EXPECT_EQ(platform::listFolderFiles(test.folder().pathOf("Big"), error),
               (std::vector<std::string>{"f1", "f2", "f3", "F4", "F5"}));
     ASSERT_EQ(test.recorder().messages.size(), 2u);
-    EXPECT_NE(test.recorder().messages[1].text.find(L"其余 2 个文件不在列表中，也不会被转换"),
+    EXPECT_NE(test.recorder().messages[1].text.find(L"另有 2 个文件未列出"),
               std::wstring::npos);
     EXPECT_EQ(test.recorder().messages[1].style, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
 }
