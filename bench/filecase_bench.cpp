@@ -850,6 +850,11 @@ void measureChildren(Table& table, const Options& options, const std::string& ro
                                "start to shown: minimal Qt window");
     Row& startVsText = table.add("-", "0", "start to shown: the program (vs text label)", "ms",
                                  "start to shown: Qt window with a text label");
+    Row& captionsStart = table.add("-", "0", "start to shown: Qt window with the same captions",
+                                   "ms", "start to shown: minimal Qt window");
+    Row& startVsCaptions =
+        table.add("-", "0", "start to shown: the program (vs same captions)", "ms",
+                  "start to shown: Qt window with the same captions", Target::Ratio, 1.2);
     Row& emptyMemory = table.add("-", "0", "peak memory: the program, empty folder", "MB");
     Row& startListed = table.add("-", files, "start to shown: the program's window", "ms");
     Row& emptyBase = table.add("-", files, "peak memory: the program, empty folder", "MB");
@@ -859,6 +864,7 @@ void measureChildren(Table& table, const Options& options, const std::string& ro
     Row& qtMemory = table.add("-", "0", "peak memory: minimal Qt window", "MB");
     // One warm-up of each, so that every measured start finds the libraries in the page cache.
     startupTime(minimal, empty);
+    startupTime(minimal, empty, "captions");
     startupTime(window, empty);
     const int rounds = std::max(options.runs * 2, 5);
     for (int round = 0; round < rounds; ++round) {
@@ -866,6 +872,8 @@ void measureChildren(Table& table, const Options& options, const std::string& ro
         start.series.samples.push_back(startupTime(window, empty));
         textStart.series.samples.push_back(startupTime(minimal, empty, "text"));
         startVsText.series.samples.push_back(start.series.samples.back());
+        captionsStart.series.samples.push_back(startupTime(minimal, empty, "captions"));
+        startVsCaptions.series.samples.push_back(start.series.samples.back());
         startListed.series.samples.push_back(startupTime(window, folder));
         const double emptyPeak = peakMemory(window, empty);
         emptyMemory.series.samples.push_back(emptyPeak);

@@ -1,17 +1,75 @@
-// The smallest Qt Widgets program that shows a window: the baseline of the program's start-up.
-// Linked with Qt Widgets only. With a third argument "text" the window also shows one line of
-// Chinese text, so that it pays for the font set-up and glyphs that any window with captions
-// pays for.
+// The smallest Qt Widgets programs that show a window: the baselines of the program's start-up.
+// Linked with Qt Widgets, the Qt-free window tables and the font substitutions only. With a third
+// argument "text" the window also shows one line of Chinese text; with "captions" it shows every
+// caption of the main window's table (labels, buttons and the check box) where the table puts
+// them, in the table's fonts with the program's substitutions: what any window with the same
+// captions pays for its fonts and glyphs, without the program's own work (lists, meter, banner).
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
+#include <map>
+#include <string_view>
+
 #include "bench/shown_probe.h"
+#include "forms/main_form.h"
+#include "ui/qt/fonts.h"
+
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int pixels(int twips) {
+    return twips / 15;
+}
+
+// Every caption of the main window's table on `window`, in its container, at its place.
+void showCaptions(QWidget& window) {
+    const forms::Window& form = forms::mainForm();
+    window.setFont(ui::toQFont(*form.font));
+    std::map<std::string_view, QWidget*> containers;
+    for (const forms::Control& control : form.controls) {
+        QWidget* container = control.container.empty() ? &window : containers.at(control.container);
+        const QString caption = fromView(forms::displayedCaption(control.caption));
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+            case forms::ControlKind::Frame:
+            case forms::ControlKind::PictureBox:
+                widget = new QWidget(container);
+                containers[control.name] = widget;
+                break;
+            case forms::ControlKind::Label:
+                widget = new QLabel(caption, container);
+                break;
+            case forms::ControlKind::CommandButton:
+                widget = new QPushButton(caption, container);
+                break;
+            case forms::ControlKind::CheckBox:
+                widget = new QCheckBox(caption, container);
+                break;
+            default:
+                continue;
+        }
+        widget->setGeometry(pixels(control.left), pixels(control.top), pixels(control.width),
+                            pixels(control.height));
+        if (control.look.font != nullptr) {
+            widget->setFont(ui::toQFont(*control.look.font));
+        }
+    }
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-    const bool withText = argc == 4 && std::strcmp(argv[3], "text") == 0;
-    if (!bench::prepareLauncher(withText ? 3 : argc, argv)) {
+    const std::string_view mode = argc == 4 ? std::string_view(argv[3]) : std::string_view();
+    const bool withText = mode == "text";
+    const bool withCaptions = mode == "captions";
+    if (!bench::prepareLauncher(withText || withCaptions ? 3 : argc, argv)) {
         return 2;
     }
     QApplication application(argc, argv);
@@ -20,6 +78,9 @@ int main(int argc, char* argv[]) {
     if (withText) {
         auto* label = new QLabel(QString::fromUtf8("Orvanta文件名大小写转换工具"), &window);
         label->move(20, 10);
+    } else if (withCaptions) {
+        ui::installFontSubstitutions();
+        showCaptions(window);
     }
     bench::ShownProbe probe(window, argv[1]);
     window.show();

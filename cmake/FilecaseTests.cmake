@@ -53,7 +53,10 @@ function(filecase_add_test framework)
         target_link_libraries(${target} PRIVATE ui_qt test_support Qt6::Test project_options)
         set(labels qt ${arg_LABELS})
         add_test(NAME ${test_name} COMMAND ${target})
-        set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        # A run keeps its journal in the user's state folder: the tests' windows keep theirs in
+        # the build folder, never in the home of whoever runs the tests.
+        set_tests_properties(${test_name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_STATE_HOME=${PROJECT_BINARY_DIR}/test-state"
             TIMEOUT 300 LABELS "${labels}")
     else()
         message(FATAL_ERROR "filecase_add_test: unknown framework ${framework}")

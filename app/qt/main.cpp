@@ -1,11 +1,11 @@
 #include <QApplication>
 
-#include "ui/qt/fonts.h"
+#include "ui/qt/application.h"
 #include "ui/qt/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    ui::installFontSubstitutions();
+    ui::prepareApplication(application);
     ui::MainWindow window;
     window.watchTerminationRequests();
     window.show();

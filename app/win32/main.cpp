@@ -11,5 +11,6 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     ui::win32::MainWindow window;
     window.create();
     window.show(showCommand);
+    window.finishStartUp();
     return ui::win32::runMessageLoop();
 }

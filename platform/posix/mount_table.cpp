@@ -1,5 +1,7 @@
 #include "platform/posix/mount_table.h"
 
+#include "platform/posix/volume_labels.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -177,7 +179,8 @@ bool isServedLocally(const MountEntry& mount) {
 }
 
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
-                                    FolderNameLister listShares) {
+                                    FolderNameLister listShares,
+                                    const std::map<std::string, std::string>& deviceLabels) {
     // Whether a mount point may be examined: a bind of a part of a file system (only those can
     // be files), served locally, on a path that crosses only locally served mounts.
     const auto mayExamine = [&mounts](const MountEntry& mount) {
@@ -199,7 +202,7 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
                     sharePath += '/';
                 }
                 sharePath += share;
-                byMountPoint[sharePath] = Drive{sharePath, mount.fsType, {}};
+                byMountPoint[sharePath] = Drive{sharePath, mount.fsType, gvfsShareAddress(share)};
             }
             continue;
         }
@@ -207,7 +210,8 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
             byMountPoint.erase(mount.mountPoint);
             continue;
         }
-        byMountPoint[mount.mountPoint] = Drive{mount.mountPoint, mount.fsType, {}};
+        byMountPoint[mount.mountPoint] =
+            Drive{mount.mountPoint, mount.fsType, driveLabel(mount, deviceLabels)};
         examine[mount.mountPoint] = mayExamine(mount);
     }
     std::vector<Drive> drives;
@@ -226,7 +230,8 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
 }
 
 std::vector<Drive> drivesFromMountInfo(std::string_view mountInfoText) {
-    return drivesFromMounts(parseMountInfo(mountInfoText));
+    return drivesFromMounts(parseMountInfo(mountInfoText), &listShareFoldersBounded,
+                            labelsByDevice());
 }
 
 }  // namespace platform::posix

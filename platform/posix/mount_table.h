@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,11 +58,14 @@ bool isServedLocally(const MountEntry& mount);
 // point bytes. The mount points are not touched, so a mount whose server has stopped answering
 // cannot hold the enumeration up. The one exception are binds of a part of a locally served file
 // system whose mount point lies only on locally served mounts: containers bind single files
-// (/etc/hosts, ...) that way, and such a mount point is examined to leave a file out.
+// (/etc/hosts, ...) that way, and such a mount point is examined to leave a file out. Each drive
+// is labelled as platform/posix/volume_labels.h says, from `deviceLabels` (device node -> volume
+// label) and the mount table itself.
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts,
-                                    FolderNameLister listShares = &listShareFoldersBounded);
+                                    FolderNameLister listShares = &listShareFoldersBounded,
+                                    const std::map<std::string, std::string>& deviceLabels = {});
 
-// The drives of a mount table's text.
+// The drives of a mount table's text, labelled with the volume labels udev publishes.
 std::vector<Drive> drivesFromMountInfo(std::string_view mountInfoText);
 
 }  // namespace platform::posix

@@ -26,6 +26,10 @@ std::string DriveList::mountPoint() const {
     return currentData(kMountPointRole).toByteArray().toStdString();
 }
 
+std::string DriveList::mountPointAt(int index) const {
+    return itemData(index, kMountPointRole).toByteArray().toStdString();
+}
+
 std::string DriveList::driveText() const {
     const int index = currentIndex();
     const auto& drives = volumes_->drives();

@@ -26,6 +26,8 @@ public:
     QString driveDisplayText() const;
     // The current drive's mount point.
     std::string mountPoint() const;
+    // The mount point of the drive listed at `index` (the text shows it before the label).
+    std::string mountPointAt(int index) const;
 
     // Selects the drive with the longest mount point that `folderPath` begins with (at a path
     // component boundary). Raises driveChanged when that changes the current drive.

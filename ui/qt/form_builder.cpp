@@ -1,11 +1,18 @@
 #include "ui/qt/form_builder.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "ui/qt/file_list.h"
 #include "ui/qt/fonts.h"
@@ -26,6 +33,52 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
     widget->setPalette(palette);
 }
 
+// Keeps a window centred on its screen, its frame included, until the window manager's frame is
+// known: the frame's margins exist only once the window manager has framed the shown window, so
+// the window is centred first as if it had none and once more when it has one. It is removed
+// after that, so a window the user moved stays where it was put.
+class ScreenCentring : public QObject {
+public:
+    explicit ScreenCentring(QWidget& window) : QObject(&window), window_(window) {
+        window_.installEventFilter(this);
+        centre(QMargins());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show)) {
+            const QRect frame = window_.frameGeometry();
+            const QRect client = window_.geometry();
+            if (frame != client) {
+                window_.removeEventFilter(this);
+                centre(QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                frame.right() - client.right(), frame.bottom() - client.bottom()));
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    void centre(const QMargins& frame) {
+        const QScreen* screen = window_.screen();
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen != nullptr) {
+            const QPoint corner =
+                centredFramePosition(screen->availableGeometry(), window_.size(), frame);
+            if (corner != window_.pos()) {
+                window_.move(corner);
+            }
+        }
+    }
+
+    QWidget& window_;
+};
+
 void applyWindowSettings(QWidget& window, const forms::Window& form) {
     window.setObjectName(fromUtf8(form.name));
     window.setWindowTitle(fromUtf8(form.caption));
@@ -38,6 +91,9 @@ void applyWindowSettings(QWidget& window, const forms::Window& form) {
     if (form.border == forms::Border::FixedSingle) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
         window.setWindowIcon(programIcon());
+    } else {
+        // A window without an icon of its own would show its owner's.
+        window.setWindowIcon(QIcon());
     }
     window.setWindowFlags(flags);
     window.setWindowModality(form.modal ? Qt::ApplicationModal : Qt::NonModal);
@@ -49,10 +105,7 @@ void applyWindowSettings(QWidget& window, const forms::Window& form) {
     window.setAutoFillBackground(true);
     switch (form.placement) {
         case forms::Placement::CentreScreen:
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect available = screen->availableGeometry();
-                window.move(available.center() - QPoint(window.width() / 2, window.height() / 2));
-            }
+            new ScreenCentring(window);
             break;
         case forms::Placement::CentreOwner:
             // A dialog centres itself over its owner when it is shown.
@@ -78,7 +131,7 @@ QWidget* makeStandard(const forms::Control& control, QWidget* container) {
             return label;
         }
         case forms::ControlKind::CommandButton: {
-            auto* button = new QPushButton(caption, container);
+            auto* button = new FormButton(caption, container);
             button->setAutoDefault(control.defaultButton);
             button->setDefault(control.defaultButton);
             return button;
@@ -133,6 +186,67 @@ void applyLook(QWidget* widget, const forms::Control& control, const QPalette& w
     }
 }
 
+// The substitute fonts are wider than the one the tables were drawn for, so an auto-size label
+// can grow into the next label to its right (the banner's title into the version label). Such a
+// label's font is made smaller, half a point at a time, until its text ends before that label;
+// labels that show the same caption in the same font (the title and its coloured rim) all take
+// the smallest size any of them needs, so they still lie one over the other.
+void fitLabelsBeforeTheirNeighbours(const std::vector<QWidget*>& widgets) {
+    std::vector<FormLabel*> labels;
+    for (QWidget* widget : widgets) {
+        if (auto* label = qobject_cast<FormLabel*>(widget)) {
+            labels.push_back(label);
+        }
+    }
+    const auto roomOf = [&labels](const FormLabel* label) {
+        int room = std::numeric_limits<int>::max();
+        for (const FormLabel* other : labels) {
+            const bool sameRow = other->y() < label->y() + label->height() &&
+                                 label->y() < other->y() + other->height();
+            if (other != label && other->parentWidget() == label->parentWidget() && sameRow &&
+                other->x() > label->x() && other->text() != label->text()) {
+                room = std::min(room, other->x() - label->x() - 1);
+            }
+        }
+        return room;
+    };
+    constexpr double kSmallestPoints = 6.0;
+    std::vector<std::pair<FormLabel*, double>> fitted;
+    for (FormLabel* label : labels) {
+        if (!label->autoSize()) {
+            continue;
+        }
+        const int room = roomOf(label);
+        QFont font = label->font();
+        const auto ends = [&] {
+            label->setFont(font);
+            return label->contentsMargins().left() + label->textExtent().right() + 1;
+        };
+        double points = font.pointSizeF();
+        while (ends() > room && points > kSmallestPoints) {
+            points -= 0.5;
+            font.setPointSizeF(points);
+        }
+        fitted.emplace_back(label, points);
+    }
+    for (auto& [label, points] : fitted) {
+        for (const auto& [other, otherPoints] : fitted) {
+            if (other->text() == label->text() &&
+                other->font().family() == label->font().family()) {
+                points = std::min(points, otherPoints);
+            }
+        }
+    }
+    for (const auto& [label, points] : fitted) {
+        if (label->font().pointSizeF() != points) {
+            QFont font = label->font();
+            font.setPointSizeF(points);
+            label->setFont(font);
+        }
+        label->adjustSize();
+    }
+}
+
 }  // namespace
 
 void FormLabel::setAutoSize(bool autoSize) {
@@ -150,6 +264,63 @@ void FormLabel::setCaption(const QString& text) {
     if (autoSize_) {
         adjustSize();
     }
+}
+
+QString FormLabel::shownText() const {
+    return buddy() != nullptr
+               ? QString::fromStdString(forms::displayedCaption(text().toStdString()))
+               : text();
+}
+
+QRect FormLabel::textExtent() const {
+    const QFontMetrics metrics(font());
+    const QString shown = shownText();
+    QRect extent(0, 0, metrics.horizontalAdvance(shown), metrics.height());
+    if (shown.isEmpty()) {
+        return extent;
+    }
+    if (font().italic()) {
+        // A slanted line reaches beyond its advance by the overhang the font gives it as a whole.
+        return extent.united(metrics.boundingRect(shown).translated(0, metrics.ascent()));
+    }
+    // Upright text reaches beyond the line only by the bearings of its first and last characters:
+    // measuring those two alone spares loading every glyph's outline at start-up.
+    const qsizetype firstLength = shown.at(0).isHighSurrogate() && shown.size() >= 2 ? 2 : 1;
+    const qsizetype lastStart =
+        shown.size() >= 2 && shown.back().isLowSurrogate() ? shown.size() - 2 : shown.size() - 1;
+    extent |= metrics.boundingRect(shown.left(firstLength)).translated(0, metrics.ascent());
+    extent |= metrics.boundingRect(shown.mid(lastStart))
+                  .translated(metrics.horizontalAdvance(shown.left(lastStart)), metrics.ascent());
+    return extent;
+}
+
+QSize FormLabel::sizeHint() const {
+    QSize size = QLabel::sizeHint();
+    const QMargins margins = contentsMargins();
+    const QRect extent = textExtent();
+    size = size.expandedTo(QSize(margins.left() + extent.right() + 1 + margins.right(),
+                                 margins.top() + extent.bottom() + 1 + margins.bottom()));
+    if (buddy() != nullptr && forms::accessKey(text().toStdString()) != 0) {
+        const QFontMetrics metrics(font());
+        const int underlineBottom =
+            metrics.ascent() + metrics.underlinePos() + 2 * metrics.lineWidth();
+        size.setHeight(std::max(size.height(), margins.top() + underlineBottom + margins.bottom()));
+    }
+    return size;
+}
+
+void FormButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !autoDefault() &&
+        !isDefault()) {
+        // One press per key press: a held key does not press the button again and again.
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 Shape::Shape(const forms::Look& look, QWidget* parent) : QWidget(parent), look_(look) {
@@ -175,6 +346,12 @@ void Shape::paintEvent(QPaintEvent* /*event*/) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+QPoint centredFramePosition(const QRect& available, const QSize& client, const QMargins& frame) {
+    const QSize whole = client.grownBy(frame);
+    return available.topLeft() + QPoint((available.width() - whole.width()) / 2,
+                                        (available.height() - whole.height()) / 2);
 }
 
 FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeControl& make) {
@@ -235,6 +412,8 @@ FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeCont
             }
         }
     }
+
+    fitLabelsBeforeTheirNeighbours(widgets);
 
     if (!order.empty()) {
         widgetOf(order.front())->setFocus(Qt::OtherFocusReason);

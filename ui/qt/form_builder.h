@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstddef>
@@ -27,8 +28,32 @@ public:
     // Sets the caption; only schedules a repaint.
     void setCaption(const QString& text);
 
+    // The caption as shown: without the access key's marking when the label hands its key on.
+    QString shownText() const;
+    // Where the shown caption may paint, from the top-left of the text: the line, and the glyphs'
+    // own extent (an italic's overhang, bearings) where they reach beyond it.
+    QRect textExtent() const;
+
+    // The caption's size in the label's font, everything it paints included. With an access key
+    // it reaches down to the bottom of the letter's underline, which lies below the font's
+    // descent in some fonts: an auto-size label that ended at the descent would cut it off.
+    QSize sizeHint() const override;
+
 private:
     bool autoSize_ = false;
+};
+
+// A command button of the tables. Space presses it while it has the focus, as every button; so
+// do Return and Enter, as a desktop user expects of the focused button. A default button (the
+// about window's) is also pressed by Enter wherever the focus is, which QPushButton does.
+class FormButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A shape of the tables: a rectangle, filled with its background colour and outlined with its
@@ -75,6 +100,11 @@ public:
 private:
     std::vector<QWidget*> widgets_;
 };
+
+// Where a window's frame goes so that the whole window, frame included, is centred on
+// `available`: the top-left corner of the frame around a client area of `client` with the
+// window manager's `frame` margins. Qt places a top-level window by its frame's corner.
+QPoint centredFramePosition(const QRect& available, const QSize& client, const QMargins& frame);
 
 // Builds `form` on `window`: the window's caption, border, client size, font, background,
 // modality and placement, then every control by its kind with its geometry, caption, look,

@@ -348,6 +348,7 @@ void MainWindow::yield() {
         return;
     }
     ++eventRounds_;
+    Picture1->paintIfDue();
     QCoreApplication::processEvents();
     lastEventRound_ = std::chrono::steady_clock::now();
 }

@@ -1,12 +1,50 @@
 #include "ui/qt/program_icon.h"
 
+#include <QIconEngine>
+#include <QPainter>
+
+#include <memory>
+
 namespace ui {
+namespace {
+
+// The program's icon, read from its pictures only when something first draws it or asks for its
+// sizes (the window system, when the window is shown): building the window does not decode them.
+class ProgramIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+    QString key() const override { return QStringLiteral("orvanta-program-icon"); }
+
+private:
+    const QIcon& icon() {
+        if (!loaded_) {
+            loaded_ = std::make_unique<QIcon>();
+            loaded_->addFile(QStringLiteral(":/icons/orvanta-filecase-32.png"), QSize(32, 32));
+            loaded_->addFile(QStringLiteral(":/icons/orvanta-filecase-128.png"), QSize(128, 128));
+        }
+        return *loaded_;
+    }
+
+    std::unique_ptr<QIcon> loaded_;
+};
+
+}  // namespace
 
 QIcon programIcon() {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/orvanta-filecase-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icons/orvanta-filecase-128.png"), QSize(128, 128));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 }  // namespace ui

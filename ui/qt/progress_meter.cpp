@@ -2,6 +2,8 @@
 
 #include <QTimerEvent>
 
+#include <algorithm>
+
 #include "ui/qt/twips.h"
 
 namespace ui {
@@ -22,6 +24,12 @@ void ProgressMeter::attach(QWidget* bar, QLabel* caption, QWidget* border) {
     ProgBorder = border;
     // Presses on the meter's parts go to the container.
     Lbl_ProcNum->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Only whole pixels of the fill colour, as the platform's label draws under this raster
+    // mode: an anti-aliased edge, mixed with the background and then merged with the bar, would
+    // come out neither white nor the fill colour.
+    QFont font = Lbl_ProcNum->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    Lbl_ProcNum->setFont(font);
     barWidthTwips_ = static_cast<float>(twips::fromPixels(Progress1->width()));
 }
 
@@ -29,7 +37,7 @@ void ProgressMeter::setBarWidthTwips(float widthTwips) {
     barWidthTwips_ = widthTwips;
     const int pixels = twips::toPixels(static_cast<double>(widthTwips));
     if (pixels != Progress1->width()) {
-        paintAtMostOncePerFrame();
+        holdPaintingForFrame();
         Progress1->resize(pixels, Progress1->height());
     }
 }
@@ -40,22 +48,27 @@ double ProgressMeter::borderWidthTwips() const {
 
 void ProgressMeter::setCaption(const QString& text) {
     if (Lbl_ProcNum->text() != text) {
-        paintAtMostOncePerFrame();
+        holdPaintingForFrame();
         Lbl_ProcNum->setText(text);
     }
 }
 
-void ProgressMeter::paintAtMostOncePerFrame() {
+void ProgressMeter::holdPaintingForFrame() {
     if (frameTimer_.isActive()) {
-        return;  // painting already waits for the next frame
+        return;  // painting already waits; it will show this change too
     }
-    if (sinceFrame_.isValid() && sinceFrame_.elapsed() < kFrameMilliseconds) {
-        setUpdatesEnabled(false);
-        frameTimer_.start(static_cast<int>(kFrameMilliseconds - sinceFrame_.elapsed()),
-                          Qt::PreciseTimer, this);
-        return;
+    if (!isVisible()) {
+        return;  // nothing is painted before the window shows; then it paints as it stands
     }
-    sinceFrame_.start();
+    const qint64 sincePaint = sincePaint_.isValid() ? sincePaint_.elapsed() : kFrameMilliseconds;
+    // Each part is held on its own: re-enabling the container would ask for a paint of it and
+    // then one of every part, which paints the percentage twice.
+    for (QWidget* part : {Progress1, static_cast<QWidget*>(Lbl_ProcNum), ProgBorder}) {
+        part->setUpdatesEnabled(false);
+    }
+    // Zero when a frame has passed: the timer then fires in the next round of the event loop.
+    frameTimer_.start(static_cast<int>(std::max<qint64>(0, kFrameMilliseconds - sincePaint)),
+                      Qt::PreciseTimer, this);
 }
 
 void ProgressMeter::timerEvent(QTimerEvent* event) {
@@ -63,9 +76,25 @@ void ProgressMeter::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
         return;
     }
+    paintHeldChanges();
+}
+
+void ProgressMeter::paintIfDue() {
+    if (frameTimer_.isActive() &&
+        (!sincePaint_.isValid() || sincePaint_.elapsed() >= kFrameMilliseconds)) {
+        paintHeldChanges();
+    }
+}
+
+void ProgressMeter::paintHeldChanges() {
     frameTimer_.stop();
-    setUpdatesEnabled(true);  // one repaint of everything that changed meanwhile
-    sinceFrame_.start();
+    for (QWidget* part : {Progress1, static_cast<QWidget*>(Lbl_ProcNum), ProgBorder}) {
+        part->setUpdatesEnabled(true);
+    }
+    // Paint now rather than at the next round of the event loop: in a slow run that round comes
+    // only after the next file's rename.
+    repaint();
+    sincePaint_.start();
 }
 
 }  // namespace ui

@@ -19,7 +19,8 @@ public:
     explicit ProgressMeter(QWidget* parent = nullptr);
 
     // The bar, the percentage and the outline, built inside this container. The bar's width in
-    // twips starts as its built width.
+    // twips starts as its built width. The percentage is drawn without anti-aliasing, so every
+    // pixel of its text is the fill colour beside the bar and pure white under it.
     void attach(QWidget* bar, QLabel* caption, QWidget* border);
 
     // The bar's width in twips, as the progress arithmetic gives it (0 to ProgBorder's width).
@@ -32,6 +33,14 @@ public:
 
     void setCaption(const QString& text);
 
+    // Whether a change waits to be painted.
+    bool paintPending() const { return frameTimer_.isActive(); }
+
+    // Paints the changes that wait, if a frame has passed since the last paint. A run's yield
+    // calls this before each round of the event loop, so that the paint does not depend on when
+    // the frame timer is dispatched.
+    void paintIfDue();
+
     QWidget* Progress1 = nullptr;
     QLabel* Lbl_ProcNum = nullptr;
     QWidget* ProgBorder = nullptr;
@@ -40,14 +49,17 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // A run changes the meter after every entry, and its yield runs the event loop about once a
-    // millisecond; painting is held back so that the meter paints at most once per frame. The
-    // bar's width and the caption change at once; only their painting waits.
-    void paintAtMostOncePerFrame();
+    // Painting is coalesced by the time since the meter last painted: a change holds painting
+    // back until a frame (16 ms) has passed since that paint, then the next round of the event
+    // loop paints everything that changed meanwhile at once. A run whose renames are fast changes
+    // the meter many times a frame and paints once per frame; a run whose renames are slow paints
+    // at the first yield after every file.
+    void holdPaintingForFrame();
+    void paintHeldChanges();
 
     float barWidthTwips_ = 0.0f;
     QBasicTimer frameTimer_;
-    QElapsedTimer sinceFrame_;
+    QElapsedTimer sincePaint_;
 };
 
 }  // namespace ui

@@ -210,6 +210,14 @@ LRESULT AboutWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             paintSurface(hwnd_, surface_, fonts_);
             return 0;
+        case WM_PRINTCLIENT: {
+            // Asked to draw itself into a DC of someone else's (PrintWindow, AnimateWindow): the
+            // same picture as the paint, background included.
+            RECT client{};
+            GetClientRect(hwnd_, &client);
+            renderSurface(reinterpret_cast<HDC>(wParam), client, surface_, fonts_);
+            return 0;
+        }
         case WM_ERASEBKGND:
             return 1;
         case WM_COMMAND:

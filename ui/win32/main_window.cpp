@@ -3,10 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <system_error>
 #include <vector>
 
 #include "core/conversion_run.h"
 #include "core/progress.h"
+#include "core/run_journal.h"
 #include "core/run_report.h"
 #include "core/selection_tracking.h"
 #include "core/version_label.h"
@@ -14,6 +16,7 @@
 #include "forms/main_form.h"
 #include "platform/network_drive.h"
 #include "platform/paths.h"
+#include "platform/run_journal_file.h"
 #include "platform/web_link.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/message_loop.h"
@@ -343,8 +346,16 @@ void MainWindow::Command1Click(int index) {
     }
     const HWND focus = GetFocus();
     const core::RunReport report = core::ConversionRun(
-        *this, state_, index == 0 ? core::CaseDirection::Lower : core::CaseDirection::Upper);
+        *this, state_, index == 0 ? core::CaseDirection::Lower : core::CaseDirection::Upper,
+        runEnvironment());
     if (hwnd_ == nullptr) {
+        return;
+    }
+    if (endRequested_) {
+        // The session is ending: the run stopped after the file in hand and deleted its journal;
+        // the program ends now, without a word, as the close request passes again.
+        SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+        services_.endProcess();
         return;
     }
     // The focus goes back where it was, or to the file list when that control is off now.
@@ -357,6 +368,47 @@ void MainWindow::Command1Click(int index) {
         showMessage(widen(core::runReportText(report)),
                     (report.succeeded() ? MB_ICONINFORMATION : MB_ICONWARNING) | MB_OK);
     }
+}
+
+std::string MainWindow::journalFolder() const {
+    if (!services_.journalFolder.empty()) {
+        return services_.journalFolder;
+    }
+    std::error_code error;
+    return platform::defaultJournalFolder(error);
+}
+
+core::RunEnvironment MainWindow::runEnvironment() {
+    core::RunEnvironment environment;
+    environment.journalFolder = journalFolder();
+    environment.stopRequested = [this] { return endRequested_; };
+    return environment;
+}
+
+void MainWindow::finishStartUp() {
+    const std::string folder = journalFolder();
+    if (folder.empty()) {
+        return;
+    }
+    const core::RepairReport repair = core::repairInterruptedRuns(folder);
+    if (repair.nothingToTell()) {
+        return;
+    }
+    if (!repair.files.empty()) {
+        // The list was read before the repair: show the names as they are now.
+        File1.reread();
+    }
+    showMessage(widen(core::repairReportText(repair)), MB_ICONINFORMATION | MB_OK);
+}
+
+// The session is ending. Outside a run the program lets it end. During a run it refuses, as it
+// refuses to close, but the run stops after the file in hand and the program then ends.
+LRESULT MainWindow::onQueryEndSession() {
+    if (closeAllowed()) {
+        return TRUE;
+    }
+    endRequested_ = true;
+    return FALSE;
 }
 
 void MainWindow::onDriveChanged() {
@@ -538,7 +590,14 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_QUERYENDSESSION:
-            return closeAllowed() ? TRUE : FALSE;
+            return onQueryEndSession();
+        case WM_ENDSESSION:
+            // The session ends whatever the program said (a forced end): a run in progress stops
+            // after the file in hand, as far as the system leaves it time.
+            if (wParam != FALSE && !closeAllowed()) {
+                endRequested_ = true;
+            }
+            return 0;
         case WM_DPICHANGED: {
             const int dpi = LOWORD(wParam);
             applyDpi(dpi);
@@ -722,6 +781,9 @@ void MainWindow::yield() {
     }
     yieldedOnce_ = true;
     dispatchPending();
+    if (services_.yielded) {
+        services_.yielded();
+    }
     lastYield_ = std::chrono::steady_clock::now();
 }
 

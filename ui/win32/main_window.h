@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/conversion_run.h"
 #include "core/main_window_state.h"
 #include "core/main_window_view.h"
 #include "platform/volumes.h"
@@ -49,6 +50,12 @@ struct MainWindowServices {
     std::function<void(AboutWindow&)> aboutShown;
     // The exit button's last step: ends the process at once.
     std::function<void()> endProcess;
+    // Where a run keeps its journal and where the start looks for those of interrupted runs; the
+    // user's state folder (platform::defaultJournalFolder) when empty.
+    std::string journalFolder;
+    // Runs after every round of the message loop that a run's yield makes (a test acts in the
+    // middle of a run from here).
+    std::function<void()> yielded;
     // Whether closing the window ends the message loop (the program) or not (a test).
     bool quitOnClose = true;
 };
@@ -66,6 +73,12 @@ public:
     // Creates the window and its controls and runs the load handler; the window is not shown yet.
     void create();
     void show(int showCommand);
+    // The last steps of the start, once the window is shown: finishes the runs that were
+    // interrupted (the journals in the journal folder) and tells the user what was repaired.
+    void finishStartUp();
+    // Whether the session's end has asked the program to end; a run in progress stops after the
+    // file in hand, and the program ends once it is over.
+    bool endRequested() const { return endRequested_; }
 
     core::MainWindowState& state() { return state_; }
     bool closeAllowed() const;
@@ -128,6 +141,9 @@ private:
     Control* nativeControl(core::Control control);
     void showMessage(const std::wstring& text, UINT style);
     void tellOmittedFiles();
+    std::string journalFolder() const;
+    core::RunEnvironment runEnvironment();
+    LRESULT onQueryEndSession();
 
     void onCommand(int id, int code);
     void onDriveChanged();
@@ -152,6 +168,7 @@ private:
     std::chrono::nanoseconds yieldInterval_ = std::chrono::milliseconds(1);
     std::chrono::steady_clock::time_point lastYield_{};
     bool yieldedOnce_ = false;
+    bool endRequested_ = false;
 };
 
 }  // namespace ui::win32

@@ -15,6 +15,7 @@
 #include "forms/about_form.h"
 #include "ui/qt/about_window.h"
 #include "ui/qt/maker_website.h"
+#include "ui/qt/program_icon.h"
 
 using ui::AboutWindow;
 
@@ -55,6 +56,7 @@ class AboutWindowTest : public QObject {
 
 private Q_SLOTS:
     void windowSettings();
+    void noIconWhateverTheOwnerHas();
     void layout_data();
     void layout();
     void stacking();
@@ -95,6 +97,19 @@ void AboutWindowTest::windowSettings() {
     QCOMPARE(window.font().family(), QStringLiteral("宋体"));
     QCOMPARE(window.font().pointSize(), 9);
     QVERIFY(!window.font().bold());
+}
+
+// A fixed dialog border has no icon and no minimize, maximize or help box, even when its owner,
+// the main window, has an icon: a window without an icon of its own would show its owner's.
+void AboutWindowTest::noIconWhateverTheOwnerHas() {
+    QWidget owner;
+    owner.setWindowIcon(ui::programIcon());
+    QVERIFY(!owner.windowIcon().isNull());
+    AboutWindow window(&owner, [] {});
+    QVERIFY(window.windowIcon().isNull());
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(!flags.testFlag(Qt::WindowMinMaxButtonsHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
 }
 
 // Every row of the table, built: in its container, at its place, with its caption.

@@ -91,6 +91,37 @@ private Q_SLOTS:
         QCOMPARE(window->font().pointSize(), designed.font->points);
     }
 
+    // The frame is centred on the screen's available area: a window manager's title bar and
+    // borders count, and the client area sits inside them.
+    void centredFramePosition_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QPoint>("corner");
+        const QSize mainClient(387, 428);
+        QTest::newRow("no frame") << QRect(0, 0, 800, 600) << mainClient << QMargins()
+                                  << QPoint(206, 86);
+        QTest::newRow("title bar 24, borders 1")
+            << QRect(0, 0, 800, 600) << mainClient << QMargins(1, 24, 1, 1) << QPoint(205, 73);
+        QTest::newRow("title bar 30, borders 4, a panel at the top")
+            << QRect(0, 28, 1920, 1052) << mainClient << QMargins(4, 30, 4, 4) << QPoint(762, 323);
+        QTest::newRow("second screen on the right") << QRect(1920, 0, 1280, 1024) << mainClient
+                                                    << QMargins(2, 20, 2, 2) << QPoint(2364, 287);
+    }
+
+    void centredFramePosition() {
+        QFETCH(QRect, available);
+        QFETCH(QSize, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QPoint, corner);
+        const QPoint placed = ui::centredFramePosition(available, client, frame);
+        QCOMPARE(placed, corner);
+        // The frame's centre is the available area's, to the pixel.
+        const QRect whole(placed, client.grownBy(frame));
+        QVERIFY(qAbs(whole.center().x() - available.center().x()) <= 1);
+        QVERIFY(qAbs(whole.center().y() - available.center().y()) <= 1);
+    }
+
     void controls_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("row");

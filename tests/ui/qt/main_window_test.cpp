@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/selection_tracking.h"
@@ -52,6 +55,35 @@ public:
             }
         }
         return platform::kErrorDriveUnavailable;
+    }
+};
+
+// A main window on a slow file system: during a run, every file's renames take `delay`. The run
+// moves the meter right after a file's renames, so the wait is made there, before the meter moves.
+class SlowMainWindow : public ui::MainWindow {
+public:
+    SlowMainWindow(ui::MainWindowServices services, std::chrono::milliseconds delay)
+        : ui::MainWindow(std::move(services)), delay_(delay) {}
+
+    void setProgressBarWidth(float widthTwips) override {
+        if (!Drive1->isEnabled() && state().DoneFiles > 0) {
+            std::this_thread::sleep_for(delay_);
+        }
+        ui::MainWindow::setProgressBarWidth(widthTwips);
+    }
+
+private:
+    std::chrono::milliseconds delay_;
+};
+
+// The captions Lbl_ProcNum showed each time it was painted.
+struct PaintedCaptions : QObject {
+    QStringList painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted << static_cast<QLabel*>(watched)->text();
+        }
+        return false;
     }
 };
 
@@ -122,6 +154,13 @@ private:
     std::unique_ptr<ui::MainWindow> window_;
 
     ui::MainWindow& makeWindow() {
+        window_ = std::make_unique<ui::MainWindow>(services());
+        window_->setYieldInterval(std::chrono::nanoseconds(0));
+        return *window_;
+    }
+
+    // The services of a window under test: fake volumes and recorders for every dialog.
+    ui::MainWindowServices services() {
         recorder_ = Recorder{};
         source_ = std::make_shared<FakeVolumeSource>();
         source_->entries = {{"/", 0},
@@ -146,9 +185,7 @@ private:
         };
         services.showAbout = [this](QWidget*) { ++recorder_.aboutWindows; };
         services.endProcess = [this] { ++recorder_.processEnds; };
-        window_ = std::make_unique<ui::MainWindow>(services);
-        window_->setYieldInterval(std::chrono::nanoseconds(0));
-        return *window_;
+        return services;
     }
 
     void showActive(ui::MainWindow& window) {
@@ -531,6 +568,103 @@ private Q_SLOTS:
         } else {
             QCOMPARE(QApplication::focusWidget(), targetWidget);
         }
+    }
+
+    // A label's access letter is drawn underlined: the label's pixels differ from those of the
+    // same caption without the marking only under that letter.
+    void accessLettersAreUnderlined_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("选择文件(&F)：") << "Label3" << text("选择文件(") << "F";
+        QTest::newRow("选择目录(&D)：") << "Label2" << text("选择目录(") << "D";
+    }
+
+    void accessLettersAreUnderlined() {
+        QFETCH(QString, label);
+        QFETCH(QString, before);
+        QFETCH(QString, letter);
+        ui::MainWindow& window = makeWindow();
+        showActive(window);
+        auto* shown = window.findChild<QLabel*>(label);
+        QVERIFY(shown != nullptr);
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setText(QString(shown->text()).remove(QLatin1Char('&')));
+        plain.setFont(shown->font());
+        plain.setPalette(shown->palette());
+        plain.setAlignment(shown->alignment());
+        plain.setFixedSize(shown->size());
+        const QImage marked = shown->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage unmarked = plain.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(marked.size(), unmarked.size());
+        QRect differs;
+        for (int y = 0; y < marked.height(); ++y) {
+            for (int x = 0; x < marked.width(); ++x) {
+                if (marked.pixel(x, y) != unmarked.pixel(x, y)) {
+                    differs |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY2(!differs.isEmpty(), "the access letter is not underlined");
+        const QFontMetrics metrics(shown->font());
+        const int letterLeft = shown->contentsRect().left() + metrics.horizontalAdvance(before);
+        const int letterRight = letterLeft + metrics.horizontalAdvance(letter);
+        QVERIFY2(differs.left() >= letterLeft - 1 && differs.right() <= letterRight + 1 &&
+                     differs.top() >= shown->contentsRect().top() + metrics.ascent() - 1,
+                 qPrintable(QStringLiteral("changed pixels %1,%2 to %3,%4; letter %5 to %6")
+                                .arg(differs.left())
+                                .arg(differs.top())
+                                .arg(differs.right())
+                                .arg(differs.bottom())
+                                .arg(letterLeft)
+                                .arg(letterRight)));
+    }
+
+    // Enter and Space press the button that has the focus, as on any desktop.
+    void keysPressTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Return on Command2") << "Command2" << int(Qt::Key_Return) << "network";
+        QTest::newRow("keypad Enter on Command2") << "Command2" << int(Qt::Key_Enter) << "network";
+        QTest::newRow("Space on Command2") << "Command2" << int(Qt::Key_Space) << "network";
+        QTest::newRow("Return on Command3") << "Command3" << int(Qt::Key_Return) << "about";
+        QTest::newRow("Space on Command3") << "Command3" << int(Qt::Key_Space) << "about";
+        QTest::newRow("Return on Command1(2)") << "Command1(2)" << int(Qt::Key_Return) << "exit";
+        QTest::newRow("Return on Command1(0)") << "Command1(0)" << int(Qt::Key_Return) << "lower";
+        QTest::newRow("Space on Command1(1)") << "Command1(1)" << int(Qt::Key_Space) << "upper";
+        // No default button: Enter elsewhere presses none.
+        QTest::newRow("Return on File1") << "File1" << int(Qt::Key_Return) << "";
+        QTest::newRow("Return on Check1") << "Check1" << int(Qt::Key_Return) << "";
+        QTest::newRow("Return on Picture1") << "Picture1" << int(Qt::Key_Return) << "";
+    }
+
+    void keysPressTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, effect);
+        testsupport::TempFolder folder;
+        ui::MainWindow& window = makeWindow();
+        showFolder(window, folder, {"Mixed.Txt"});
+        window.File1->setSelected(0, true);
+        core::File1MouseUp(window, window.state());
+        QVERIFY(window.Command1[0]->isEnabled());
+        showActive(window);
+        auto* focused = window.findChild<QWidget*>(button);
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+
+        QTest::keyClick(focused, static_cast<Qt::Key>(key));
+
+        QTRY_COMPARE(recorder_.networkDialogs, effect == QStringLiteral("network") ? 1 : 0);
+        QTRY_COMPARE(recorder_.aboutWindows, effect == QStringLiteral("about") ? 1 : 0);
+        QTRY_COMPARE(recorder_.processEnds, effect == QStringLiteral("exit") ? 1 : 0);
+        const std::vector<std::string> expected =
+            effect == QStringLiteral("lower")   ? std::vector<std::string>{"mixed.txt"}
+            : effect == QStringLiteral("upper") ? std::vector<std::string>{"MIXED.TXT"}
+                                                : std::vector<std::string>{"Mixed.Txt"};
+        QTRY_COMPARE(folder.entries(), expected);
     }
 
     // Selection tracking through real mouse events on File1 and the box.
@@ -979,7 +1113,7 @@ private Q_SLOTS:
         // Counts the pixels of the percentage's rectangle that pass `test`.
         // The meter paints at most once per frame: wait for a held-back paint before grabbing.
         const auto waitForPaint = [&] {
-            return QTest::qWaitFor([&] { return window.Picture1->updatesEnabled(); }, 1000);
+            return QTest::qWaitFor([&] { return !window.Picture1->paintPending(); }, 1000);
         };
         const auto countPixels = [&](const std::function<bool(const QColor&)>& test) {
             const QImage image = window.Picture1->grab().toImage();
@@ -1014,6 +1148,52 @@ private Q_SLOTS:
         window.setProgressBarWidth(975.0f);
         QCOMPARE(window.Progress1->width(), 65);
         QCOMPARE(window.progressBorderWidth(), 2925.0);
+    }
+
+    // The meter's pixels take only the colours its parts are drawn in: the background, the
+    // percentage in the fill colour, the bar (the fill colour OR the inverse of the background),
+    // the percentage under the bar (white) and the black outline. Nothing in between.
+    void meterPixelsTakeOnlyItsColours_data() {
+        QTest::addColumn<float>("barTwips");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("empty") << 0.0f << "0%";
+        QTest::newRow("a third") << 975.0f << "33%";
+        QTest::newRow("half, across the text") << 1462.5f << "50%";
+        QTest::newRow("two thirds") << 1950.0f << "66%";
+        QTest::newRow("full") << 2925.0f << "100%";
+    }
+
+    void meterPixelsTakeOnlyItsColours() {
+        QFETCH(float, barTwips);
+        QFETCH(QString, caption);
+        ui::MainWindow& window = makeWindow();
+        window.setProgressBarWidth(barTwips);
+        window.setProgressCaption(caption.toStdString());
+        QTRY_VERIFY(!window.Picture1->paintPending());
+        const QImage image = window.Picture1->grab().toImage();
+
+        const QColor background = window.Picture1->palette().color(QPalette::Window);
+        const QColor fill(0x12, 0x46, 0x85);
+        const QColor bar(fill.red() | (255 - background.red()),
+                         fill.green() | (255 - background.green()),
+                         fill.blue() | (255 - background.blue()));
+        const QList<QColor> allowed{background, fill, bar, QColor(Qt::white), QColor(Qt::black)};
+        QMap<QString, int> others;
+        int textPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (!allowed.contains(pixel)) {
+                    ++others[pixel.name()];
+                }
+                textPixels += pixel == fill || (pixel == QColor(Qt::white)) ? 1 : 0;
+            }
+        }
+        QVERIFY2(
+            others.isEmpty(),
+            qPrintable(
+                QStringLiteral("other colours: %1").arg(QStringList(others.keys()).join(u' '))));
+        QVERIFY(textPixels > 0);
     }
 
     void bannerIsGrey() {
@@ -1058,13 +1238,61 @@ private Q_SLOTS:
             window.setProgressCaption(std::to_string(step * 100 / 2925) + "%");
             QCoreApplication::processEvents();
         }
-        QVERIFY(QTest::qWaitFor([&] { return window.Picture1->updatesEnabled(); }, 1000));
+        QVERIFY(QTest::qWaitFor([&] { return !window.Picture1->paintPending(); }, 1000));
         QCoreApplication::processEvents();
         const qint64 frames = elapsed.elapsed() / 16 + 2;
         QVERIFY2(
             counter.paints >= 1 && counter.paints <= frames,
             qPrintable(QStringLiteral("%1 paints, at most %2").arg(counter.paints).arg(frames)));
         QCOMPARE(window.Picture1->Lbl_ProcNum->text(), QStringLiteral("100%"));
+    }
+
+    // On a slow file system every file's percentage is painted before the next file is renamed.
+    void meterPaintsAfterEveryFileOfASlowRun_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("renameMilliseconds");
+        QTest::newRow("4 files, 100 ms each") << 4 << 100;
+        QTest::newRow("10 files, 30 ms each") << 10 << 30;
+        QTest::newRow("20 files, 20 ms each") << 20 << 20;
+    }
+
+    void meterPaintsAfterEveryFileOfASlowRun() {
+        QFETCH(int, files);
+        QFETCH(int, renameMilliseconds);
+        testsupport::TempFolder folder;
+        SlowMainWindow window(services(), std::chrono::milliseconds(renameMilliseconds));
+        window.setYieldInterval(std::chrono::nanoseconds(0));
+        std::vector<std::string> names;
+        for (int file = 0; file < files; ++file) {
+            names.push_back("File" + std::to_string(file) + ".TXT");
+        }
+        showFolder(window, folder, names);
+        core::SetCheck1Value(window, window.state(), 1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A previous run's end on the meter.
+        window.setProgressCaption("100%");
+        QTRY_VERIFY(!window.Picture1->paintPending());
+
+        PaintedCaptions captions;
+        window.Lbl_ProcNum->installEventFilter(&captions);
+        window.Command1Click(0);
+
+        QStringList expected;
+        for (int done = 1; done <= files; ++done) {
+            expected << QStringLiteral("%1%").arg(done * 100 / files);
+        }
+        QStringList seen;  // each caption painted during the run, once
+        for (const QString& caption : captions.painted) {
+            if (seen.isEmpty() || seen.last() != caption) {
+                seen << caption;
+            }
+        }
+        if (!seen.isEmpty() && seen.first() == QStringLiteral("0%")) {
+            seen.removeFirst();  // the run's start
+        }
+        QCOMPARE(seen, expected);
+        QCOMPARE(folder.entries().front(), std::string("file0.txt"));
     }
 
     void yieldRunsTheEventLoopAtMostOnceAnInterval() {

@@ -49,13 +49,19 @@ bool useTheDialog(ui::MainWindow& window, const std::function<void(ui::NetworkDr
     return found;
 }
 
+// Whether Drive1 lists a drive mounted at `mountPoint` (its text shows the share's address too).
 bool listedOnDrive1(const ui::MainWindow& window, const std::string& mountPoint) {
-    return window.Drive1->findText(QString::fromStdString(mountPoint)) >= 0;
+    for (int index = 0; index < window.Drive1->count(); ++index) {
+        if (window.Drive1->mountPointAt(index) == mountPoint) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool anyDriveUnder(const ui::MainWindow& window, const std::string& folder) {
     for (int index = 0; index < window.Drive1->count(); ++index) {
-        if (platform::pathIsOnMount(window.Drive1->itemText(index).toStdString(), folder)) {
+        if (platform::pathIsOnMount(window.Drive1->mountPointAt(index), folder)) {
             return true;
         }
     }

@@ -1,10 +1,12 @@
 // The Windows about window, opened for real from the main window's button and answered from
 // inside its modal loop: its version label, Enter and the close box, the link's underline and
-// press, and its layout at two DPIs.
+// press, its layout at two DPIs, and what it draws (through PrintWindow).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "forms/about_form.h"
@@ -29,6 +31,61 @@ void openAbout(const std::function<void(ui::win32::AboutWindow&)>& answer, int* 
     WindowInFolder test({"a.txt"}, services);
     test.click("Command3");
     EXPECT_TRUE(IsWindowEnabled(test.window().hwnd()));
+}
+
+// The window drawn into a bitmap of ours through PrintWindow, which asks it for WM_PRINTCLIENT:
+// its client area has the form's white background, and the copyright notice is drawn on it.
+TEST(AboutPaintingWin32Test, TheClientAreaIsWhiteWithTheNoticeDrawnOnIt) {
+    bool checked = false;
+    openAbout(
+        [&](ui::win32::AboutWindow& window) {
+            RECT client{};
+            GetClientRect(window.hwnd(), &client);
+            ASSERT_GT(client.right, 0);
+            ASSERT_GT(client.bottom, 0);
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof(info.bmiHeader);
+            info.bmiHeader.biWidth = client.right;
+            info.bmiHeader.biHeight = -client.bottom;  // top-down rows
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
+            void* bits = nullptr;
+            const HDC dc = CreateCompatibleDC(nullptr);
+            const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            ASSERT_NE(bitmap, nullptr);
+            const HGDIOBJ previous = SelectObject(dc, bitmap);
+            // Black to start with, so that a window that draws nothing is seen.
+            const auto* pixels = static_cast<const std::uint32_t*>(bits);
+            std::fill_n(static_cast<std::uint32_t*>(bits),
+                        static_cast<std::size_t>(client.right) * client.bottom, 0u);
+            EXPECT_TRUE(PrintWindow(window.hwnd(), dc, PW_CLIENTONLY));
+            GdiFlush();
+            const auto at = [&](int x, int y) {
+                return pixels[static_cast<std::size_t>(y) * client.right + x] & 0x00FFFFFFu;
+            };
+            // The bottom-left corner is bare background.
+            EXPECT_EQ(at(1, client.bottom - 2), 0x00FFFFFFu);
+            // The notice: some pixels in its rectangle are not background.
+            const RECT notice = window.controlRect("Lbl_CopyRight");
+            ASSERT_FALSE(IsRectEmpty(&notice));
+            int inked = 0;
+            for (int y = notice.top; y < std::min<LONG>(notice.bottom, client.bottom); ++y) {
+                for (int x = notice.left; x < std::min<LONG>(notice.right, client.right); ++x) {
+                    if (at(x, y) != 0x00FFFFFFu) {
+                        ++inked;
+                    }
+                }
+            }
+            EXPECT_GT(inked, 0);
+            SelectObject(dc, previous);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+            checked = true;
+            window.close();
+        },
+        nullptr);
+    EXPECT_TRUE(checked);
 }
 
 struct CloseRow {

@@ -10,10 +10,12 @@
 #include <cwctype>
 #include <memory>
 
+#include "core/run_journal.h"
 #include "forms/main_form.h"
 #include "forms/twips.h"
 #include "platform/folder_listing.h"
 #include "platform/network_drive.h"
+#include "platform/paths.h"
 #include "platform/volumes.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/look.h"
@@ -217,15 +219,14 @@ TEST(SelectionWin32Test, TickedBoxSelectsTheFilesOfANewFolder) {
 // ---------------------------------------------------------------------------------------------
 // Closing.
 
-TEST(ClosingWin32Test, CloseAndEndOfSessionAreRefusedDuringARunAndTheRunGoesOn) {
+TEST(ClosingWin32Test, CloseIsRefusedDuringARunAndTheRunGoesOn) {
     // The banner stays live during a run: a press on it, posted before the run, is handled by
-    // one of the run's yields, and from there the window is asked to close in both ways.
+    // one of the run's yields, and from there the window is asked to close.
     struct DuringRun {
         HWND window = nullptr;
         HWND drives = nullptr;
         int presses = 0;
         bool driveListEnabled = true;
-        LRESULT endSession = -1;
         bool aliveAfterClose = false;
     };
     auto during = std::make_shared<DuringRun>();
@@ -233,7 +234,6 @@ TEST(ClosingWin32Test, CloseAndEndOfSessionAreRefusedDuringARunAndTheRunGoesOn) 
     services.openWebsite = [during] {
         ++during->presses;
         during->driveListEnabled = IsWindowEnabled(during->drives) != FALSE;
-        during->endSession = SendMessageW(during->window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
         SendMessageW(during->window, WM_CLOSE, 0, 0);
         during->aliveAfterClose = IsWindow(during->window) != FALSE;
     };
@@ -248,16 +248,103 @@ TEST(ClosingWin32Test, CloseAndEndOfSessionAreRefusedDuringARunAndTheRunGoesOn) 
 
     EXPECT_EQ(during->presses, 1);
     EXPECT_FALSE(during->driveListEnabled);
-    EXPECT_EQ(during->endSession, FALSE);
     EXPECT_TRUE(during->aliveAfterClose);
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_EQ(sorted(test.folder().entries()),
               sorted({"readme.txt", "photo.jpg", "报告.docx", "notes.md"}));
+    EXPECT_EQ(test.recorder().processEnds, 0);
     // After the run the session may end and the window closes.
     EXPECT_EQ(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
     SendMessageW(hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hwnd));
 }
+
+// The end of the session during a run, as the system announces it: the query (which the window
+// refuses while the run is in progress) or the end itself. Either one stops the run after the
+// file in hand; the run ends in good order (no temporary name left, its journal deleted) and the
+// program ends without a message.
+struct EndOfSessionRow {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LRESULT answer;
+};
+
+void PrintTo(const EndOfSessionRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class EndOfSessionWin32Test : public testing::TestWithParam<EndOfSessionRow> {};
+
+TEST_P(EndOfSessionWin32Test, StopsTheRunAfterTheFileInHandAndEndsTheProgram) {
+    struct DuringRun {
+        ui::win32::MainWindow* window = nullptr;
+        const testsupport::TempFolder* journals = nullptr;
+        int sent = 0;
+        LRESULT answer = -1;
+        int doneWhenSent = -1;
+        std::vector<std::string> journalsWhenSent;
+    };
+    // Every name changes in lower case, so that a converted file is told by its name.
+    const std::vector<std::string> files = {"ReadMe.Txt", "Photo.Jpg", "Notes.Md", "Data.Csv"};
+    auto during = std::make_shared<DuringRun>();
+    const EndOfSessionRow row = GetParam();
+    ui::win32::MainWindowServices services;
+    services.yielded = [during, row] {
+        // Once the first file is converted, the session ends.
+        if (during->sent == 0 && during->window->state().DoneFiles == 1) {
+            ++during->sent;
+            during->journalsWhenSent = during->journals->entries();
+            during->answer =
+                SendMessageW(during->window->hwnd(), row.message, row.wParam, ENDSESSION_LOGOFF);
+            during->doneWhenSent = during->window->state().DoneFiles;
+        }
+    };
+    WindowInFolder test(files, services);
+    during->window = &test.window();
+    during->journals = &test.journals();
+    const HWND hwnd = test.window().hwnd();
+    test.click("Check1");
+    ASSERT_EQ(test.selectedEntries(), 4);
+
+    SendMessageW(test.control("Command1(0)"), BM_CLICK, 0, 0);
+    pump();
+
+    EXPECT_EQ(during->sent, 1);
+    EXPECT_EQ(during->answer, row.answer);
+    EXPECT_EQ(during->doneWhenSent, 1);
+    // The run kept its journal in the folder it was given while it ran.
+    ASSERT_EQ(during->journalsWhenSent.size(), 1u);
+    EXPECT_TRUE(during->journalsWhenSent[0].ends_with(".journal"));
+    // One file converted, the other three as they were, no temporary name anywhere.
+    const std::vector<std::string> after = test.folder().entries();
+    ASSERT_EQ(after.size(), files.size());
+    int converted = 0;
+    int untouched = 0;
+    for (const std::string& name : after) {
+        EXPECT_NE(name.front(), '~') << name;
+        if (std::find(files.begin(), files.end(), name) != files.end()) {
+            ++untouched;
+        } else {
+            ++converted;
+        }
+    }
+    EXPECT_EQ(converted, 1);
+    EXPECT_EQ(untouched, 3);
+    EXPECT_TRUE(test.journals().entries().empty());
+    // The program ended, with no report shown.
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(test.recorder().processEnds, 1);
+    EXPECT_TRUE(test.recorder().messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, EndOfSessionWin32Test,
+                         testing::Values(EndOfSessionRow{"the query", WM_QUERYENDSESSION, 0, FALSE},
+                                         EndOfSessionRow{"the end", WM_ENDSESSION, TRUE, 0}),
+                         [](const testing::TestParamInfo<EndOfSessionRow>& row) {
+                             return row.param.message == WM_QUERYENDSESSION ? std::string("Query")
+                                                                            : std::string("End");
+                         });
 
 TEST(ClosingWin32Test, ExitButtonClosesTheWindowAndEndsTheProcess) {
     WindowInFolder test({"a.txt"});
@@ -265,6 +352,46 @@ TEST(ClosingWin32Test, ExitButtonClosesTheWindowAndEndsTheProcess) {
     test.click("Command1(2)");
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(test.recorder().processEnds, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The journal of a run that was interrupted, repaired at the start.
+
+TEST(RunJournalWin32Test, AnInterruptedRunIsRepairedAtTheStartAndTheUserIsTold) {
+    // The run was killed between the two renames of ReadMe.TXT: the file is under its temporary
+    // name and the journal is left in the journal folder.
+    WindowInFolder test({"~readme.txt", "notes.md"});
+    const core::RunJournal journal{platform::folderPrefix(test.folder().path()),
+                                   {{"ReadMe.TXT", "readme.txt", false}}};
+    test.journals().writeFile("run-1.journal", core::encodeRunJournal(journal));
+    EXPECT_EQ(sorted(test.entries()), sorted({"notes.md", "~readme.txt"}));
+
+    test.window().finishStartUp();
+    pump();
+
+    EXPECT_EQ(sorted(test.folder().entries()), sorted({"notes.md", "readme.txt"}));
+    EXPECT_EQ(test.folder().readFile("readme.txt"), "~readme.txt");
+    EXPECT_EQ(sorted(test.entries()), sorted({"notes.md", "readme.txt"}));
+    EXPECT_TRUE(test.journals().entries().empty());
+    ASSERT_EQ(test.recorder().messages.size(), 1u);
+    const win32test::ShownMessage& shown = test.recorder().messages[0];
+    EXPECT_NE(shown.text.find(L"~readme.txt → readme.txt：已完成转换"), std::wstring::npos);
+    EXPECT_EQ(shown.title, ui::win32::widen(forms::kProgramTitle));
+    EXPECT_EQ(shown.style, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
+
+    // Repaired once: the next start has nothing to tell.
+    test.window().finishStartUp();
+    EXPECT_EQ(test.recorder().messages.size(), 1u);
+}
+
+TEST(RunJournalWin32Test, ARunThatEndsDeletesItsJournal) {
+    WindowInFolder test(kMixedCase);
+    test.click("Check1");
+    test.click("Command1(1)");
+    EXPECT_EQ(sorted(test.folder().entries()),
+              sorted({"README.TXT", "PHOTO.JPG", "报告.DOCX", "NOTES.MD"}));
+    EXPECT_TRUE(test.journals().entries().empty());
+    EXPECT_TRUE(test.recorder().messages.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -619,16 +746,14 @@ TEST(LargeFolderWin32Test, TheFilesBeyondTheListAreToldOf) {
     EXPECT_EQ(test.entries(), (std::vector<std::string>{"F1", "F2", "F3"}));
     EXPECT_EQ(test.countCaption(), L"3");
     ASSERT_EQ(test.recorder().messages.size(), 1u);
-    EXPECT_NE(test.recorder().messages[0].text.find(L"另有 2 个文件未列出"),
-              std::wstring::npos);
+    EXPECT_NE(test.recorder().messages[0].text.find(L"另有 2 个文件未列出"), std::wstring::npos);
 
     test.click("Command1(0)");
     std::error_code error;
     EXPECT_EQ(platform::listFolderFiles(test.folder().pathOf("Big"), error),
               (std::vector<std::string>{"f1", "f2", "f3", "F4", "F5"}));
     ASSERT_EQ(test.recorder().messages.size(), 2u);
-    EXPECT_NE(test.recorder().messages[1].text.find(L"另有 2 个文件未列出"),
-              std::wstring::npos);
+    EXPECT_NE(test.recorder().messages[1].text.find(L"另有 2 个文件未列出"), std::wstring::npos);
     EXPECT_EQ(test.recorder().messages[1].style, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
 }
 

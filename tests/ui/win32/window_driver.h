@@ -66,7 +66,8 @@ inline void pressAlt(wchar_t letter) {
     holdKey(VK_MENU, false);
 }
 
-// A main window in a fresh folder holding `files`, created as the program creates it.
+// A main window in a fresh folder holding `files`, created and started as the program does it. Its
+// runs keep their journals in a fresh folder of their own (journals()), never in the user's.
 class WindowInFolder {
 public:
     explicit WindowInFolder(const std::vector<std::string>& files,
@@ -98,12 +99,16 @@ public:
         if (!services.endProcess) {
             services.endProcess = [recorder] { ++recorder->processEnds; };
         }
+        if (services.journalFolder.empty()) {
+            services.journalFolder = journals_.path();
+        }
         services.quitOnClose = false;
         window_ = std::make_unique<ui::win32::MainWindow>(std::move(services));
         window_->setYieldInterval(std::chrono::nanoseconds(0));
         window_->create();
         window_->show(SW_SHOWNORMAL);
         SetForegroundWindow(window_->hwnd());
+        window_->finishStartUp();
         pump();
     }
 
@@ -118,6 +123,7 @@ public:
 
     ui::win32::MainWindow& window() { return *window_; }
     const testsupport::TempFolder& folder() const { return folder_; }
+    const testsupport::TempFolder& journals() const { return journals_; }
     Recorder& recorder() { return *recorder_; }
 
     HWND control(const char* name) const { return window_->control(name); }
@@ -163,6 +169,7 @@ public:
 
 private:
     testsupport::TempFolder folder_;
+    testsupport::TempFolder journals_;
     std::wstring previousFolder_;
     std::shared_ptr<Recorder> recorder_;
     std::unique_ptr<ui::win32::MainWindow> window_;

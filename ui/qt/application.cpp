@@ -1,0 +1,29 @@
+#include "ui/qt/application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "forms/form.h"
+#include "ui/qt/fonts.h"
+
+namespace ui {
+
+void prepareApplication(QApplication& application) {
+    installFontSubstitutions();
+    QApplication::setFont(toQFont(forms::kWindowFont));
+    // The program speaks Chinese whatever the user's locale, so Qt's part of it does too.
+    static QTranslator* qtTranslations = nullptr;
+    if (qtTranslations == nullptr) {
+        auto* translator = new QTranslator(&application);
+        if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator);
+            qtTranslations = translator;
+        } else {
+            delete translator;
+        }
+    }
+}
+
+}  // namespace ui
