@@ -84,10 +84,13 @@ inline void writeLine(const char* text) {
 // stamps and "shown <counter>", and ends the process. "memory": runs the window's messages for a
 // quarter second more (deferred paints, posted messages such as the drive probe's), then prints
 // "peak_kib <peak working set in KiB>" and ends the process.
-[[noreturn]] inline void reportShown(LaunchMode mode, const Stamps& stamps) {
+// `shownAt`: the counter when the window was shown and painted, when the launcher took it before
+// some last step of the start; otherwise now.
+[[noreturn]] inline void reportShown(LaunchMode mode, const Stamps& stamps,
+                                     long long shownAt = -1) {
     char line[64];
     if (mode == LaunchMode::Startup) {
-        const long long shown = performanceCounter();
+        const long long shown = shownAt >= 0 ? shownAt : performanceCounter();
         for (int index = 0; index < stamps.count(); ++index) {
             std::snprintf(line, sizeof line, "%s %lld\n", stamps.name(index),
                           stamps.counter(index));

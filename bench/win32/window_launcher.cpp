@@ -1,6 +1,7 @@
 // The program's start as app/win32/main.cpp does it: the common controls, the main window,
-// create, show (which paints it). Then reports the moment or the peak working set and ends; see
-// launch_probe.h. Its current folder is the folder the window lists at start.
+// create, show (which paints it), then the rest of the start. Then reports the moment or the peak
+// working set and ends; see launch_probe.h. Its current folder is the folder the window lists at
+// start.
 #include <windows.h>
 
 #include "launch_probe.h"
@@ -22,5 +23,8 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR comman
     window.create();
     stamps.mark("created");
     window.show(showCommand);
-    bench::win32::reportShown(mode, stamps);
+    const long long shown = bench::win32::performanceCounter();
+    // The rest of the program's start, after the window is on screen.
+    window.finishStartUp();
+    bench::win32::reportShown(mode, stamps, shown);
 }
