@@ -83,8 +83,10 @@ public:
     int currentIndex() const { return static_cast<int>(send(LB_GETCURSEL)); }
     void setCurrentIndex(int index) { send(LB_SETCURSEL, static_cast<WPARAM>(index)); }
     bool isSelected(int index) const { return send(LB_GETSEL, static_cast<WPARAM>(index)) > 0; }
+    // Changes one entry's selection only. LB_SETSEL would also move the caret and scroll the
+    // entry into view, so a loop over every entry would repaint the list once per entry.
     void setSelected(int index, bool selected) {
-        send(LB_SETSEL, selected ? TRUE : FALSE, static_cast<LPARAM>(index));
+        send(LB_SELITEMRANGE, selected ? TRUE : FALSE, MAKELPARAM(index, index));
     }
     void setRedraw(bool redraw) { send(WM_SETREDRAW, redraw ? TRUE : FALSE); }
     void setItemHeight(int height) { send(LB_SETITEMHEIGHT, 0, MAKELPARAM(height, 0)); }
