@@ -21,7 +21,13 @@ void FileList::create(HWND parent, int id, const RECT& bounds, HFONT font) {
         a.font = font;
         return a;
     }());
-    SetWindowSubclass(hwnd_, &FileList::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+    // The list's own window procedure is replaced rather than subclassed with
+    // SetWindowSubclass: every message to a subclassed window first looks its subclass up as a
+    // window property, which costs more than the message itself when a loop over 32,767 entries
+    // asks each one's selection. The object is found in the list box's user data.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    listBoxProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FileList::windowProcedure)));
 }
 
 void FileList::setPath(const std::string& folderPath) {
@@ -79,9 +85,9 @@ void FileList::draw(const DRAWITEMSTRUCT& item) const {
     }
 }
 
-LRESULT CALLBACK FileList::subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR /*id*/, DWORD_PTR data) {
-    auto* self = reinterpret_cast<FileList*>(data);
+LRESULT CALLBACK FileList::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<FileList*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    const WNDPROC listBox = self->listBoxProcedure_;
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -93,7 +99,7 @@ LRESULT CALLBACK FileList::subclass(HWND hwnd, UINT message, WPARAM wParam, LPAR
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
             // The list applies the press and the drag first; the parent recounts afterwards.
-            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            const LRESULT result = CallWindowProcW(listBox, hwnd, message, wParam, lParam);
             self->mouseButtonHeld_ = false;
             PostMessageW(GetParent(hwnd), kMouseReleased, 0, reinterpret_cast<LPARAM>(hwnd));
             return result;
@@ -114,12 +120,14 @@ LRESULT CALLBACK FileList::subclass(HWND hwnd, UINT message, WPARAM wParam, LPAR
             }
             break;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, &FileList::subclass, 1);
+            // The list box's own procedure ends its life; the object may outlive the window.
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listBox));
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             break;
         default:
             break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return CallWindowProcW(listBox, hwnd, message, wParam, lParam);
 }
 
 }  // namespace ui::win32

@@ -50,9 +50,9 @@ public:
     void draw(const DRAWITEMSTRUCT& item) const;
 
 private:
-    static LRESULT CALLBACK subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    WNDPROC listBoxProcedure_ = nullptr;  // the system list box's own window procedure
     std::string path_;
     std::vector<std::string> names_;
     std::vector<std::wstring> shown_;
