@@ -186,11 +186,36 @@ void applyLook(QWidget* widget, const forms::Control& control, const QPalette& w
     }
 }
 
+// The size, in half points, at which to measure `label` first when its text must end before
+// `room`. Measuring a label in a size of its font loads that size (glyph outlines, metrics), a
+// few milliseconds for a CJK font; so the text is measured in the window's font, which is loaded
+// already, and scaled to the label's size: the largest size whose scaled text ends before `room`
+// is the one to try. A slanted font reaches beyond its line by about a quarter of its ascent.
+double firstSizeToTry(const FormLabel& label, int room, double smallest) {
+    QFont font = label.font();
+    const double points = font.pointSizeF();
+    QFont reference = label.window()->font();
+    if (reference.family() != font.family() || reference.pointSizeF() <= 0 || points <= 0) {
+        return points;
+    }
+    const QFontMetricsF metrics(reference);
+    const double perPoint = metrics.horizontalAdvance(label.shownText()) / reference.pointSizeF();
+    const double overhangPerPoint =
+        font.italic() ? metrics.ascent() / 4 / reference.pointSizeF() : 0;
+    const int left = label.contentsMargins().left();
+    double size = points;
+    while (size > smallest && left + (perPoint + overhangPerPoint) * size > room) {
+        size -= 0.5;
+    }
+    return size;
+}
+
 // The substitute fonts are wider than the one the tables were drawn for, so an auto-size label
 // can grow into the next label to its right (the banner's title into the version label). Such a
 // label's font is made smaller, half a point at a time, until its text ends before that label;
 // labels that show the same caption in the same font (the title and its coloured rim) all take
-// the smallest size any of them needs, so they still lie one over the other.
+// the smallest size any of them needs, so they still lie one over the other. Then every auto-size
+// label takes the size of its caption.
 void fitLabelsBeforeTheirNeighbours(const std::vector<QWidget*>& widgets) {
     std::vector<FormLabel*> labels;
     for (QWidget* widget : widgets) {
@@ -205,7 +230,9 @@ void fitLabelsBeforeTheirNeighbours(const std::vector<QWidget*>& widgets) {
                                  label->y() < other->y() + other->height();
             if (other != label && other->parentWidget() == label->parentWidget() && sameRow &&
                 other->x() > label->x() && other->text() != label->text()) {
-                room = std::min(room, other->x() - label->x() - 1);
+                // Touching is not overlapping: a label may end where the next one starts, as
+                // "选择文件数：" ends where the count after it begins.
+                room = std::min(room, other->x() - label->x());
             }
         }
         return room;
@@ -218,14 +245,21 @@ void fitLabelsBeforeTheirNeighbours(const std::vector<QWidget*>& widgets) {
         }
         const int room = roomOf(label);
         QFont font = label->font();
-        const auto ends = [&] {
-            label->setFont(font);
-            return label->contentsMargins().left() + label->textExtent().right() + 1;
-        };
         double points = font.pointSizeF();
-        while (ends() > room && points > kSmallestPoints) {
-            points -= 0.5;
-            font.setPointSizeF(points);
+        if (room != std::numeric_limits<int>::max()) {
+            const double first = firstSizeToTry(*label, room, kSmallestPoints);
+            if (first != points) {
+                points = first;
+                font.setPointSizeF(points);
+            }
+            const auto ends = [&] {
+                label->setFont(font);
+                return label->contentsMargins().left() + label->textExtent().right() + 1;
+            };
+            while (ends() > room && points > kSmallestPoints) {
+                points -= 0.5;
+                font.setPointSizeF(points);
+            }
         }
         fitted.emplace_back(label, points);
     }
@@ -251,9 +285,6 @@ void fitLabelsBeforeTheirNeighbours(const std::vector<QWidget*>& widgets) {
 
 void FormLabel::setAutoSize(bool autoSize) {
     autoSize_ = autoSize;
-    if (autoSize_) {
-        adjustSize();
-    }
 }
 
 void FormLabel::setCaption(const QString& text) {
@@ -406,10 +437,6 @@ FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeCont
         if (const forms::Control* target = forms::accessKeyTarget(form, control)) {
             label->setTextFormat(Qt::AutoText);
             label->setBuddy(widgetOf(target));
-            // The ampersand is no longer shown: an auto-size label shrinks by its width.
-            if (label->autoSize()) {
-                label->adjustSize();
-            }
         }
     }
 

@@ -22,6 +22,8 @@ class FormLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // Whether the label follows its caption's size. The form builder sizes every auto-size label
+    // once the whole window is built (its fonts fitted); after that, every new caption resizes it.
     void setAutoSize(bool autoSize);
     bool autoSize() const { return autoSize_; }
 

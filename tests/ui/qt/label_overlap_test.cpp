@@ -4,9 +4,11 @@
 #include <QStyle>
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "forms/main_form.h"
 #include "platform/volumes.h"
 #include "ui/qt/about_window.h"
 #include "ui/qt/application.h"
@@ -98,6 +100,65 @@ private Q_SLOTS:
                                         .arg(otherText.height())));
             }
         }
+    }
+
+    // A caption's font is made smaller only as far as it must be: half a point larger, the
+    // caption of at least one label showing it would run into the next label on its row. A
+    // caption that merely touches its neighbour ("选择文件数：" and the count after it) keeps the
+    // table's size.
+    void captionsShrinkOnlyAsFarAsTheyMust() {
+        ui::MainWindowServices services;
+        services.volumes = std::make_shared<platform::Volumes>();
+        ui::MainWindow main(services);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const forms::Window& form = forms::mainForm();
+
+        std::vector<QLabel*> labels;
+        for (QLabel* label : main.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                labels.push_back(label);
+            }
+        }
+        const auto runsIntoItsNeighbour = [&labels, &main](QLabel* label) {
+            const QRect text = paintedTextRect(*label);
+            for (const QLabel* other : labels) {
+                const QRect otherPlace(other->mapTo(&main, QPoint()), other->size());
+                const QRect place(label->mapTo(&main, QPoint()), label->size());
+                if (other != label && other->text() != label->text() &&
+                    otherPlace.left() > place.left() && otherPlace.top() < place.bottom() &&
+                    place.top() < otherPlace.bottom() && text.right() >= otherPlace.left()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+
+        std::map<QString, bool> shrunkNeedlessly;  // caption -> no label of it needs the shrink
+        for (QLabel* label : labels) {
+            const forms::Control* row = forms::find(form, label->objectName().toStdString());
+            QVERIFY2(row != nullptr, qPrintable(label->objectName()));
+            const forms::Font& tableFont = row->look.font != nullptr ? *row->look.font : *form.font;
+            const QFont shown = label->font();
+            if (shown.pointSizeF() >= tableFont.points) {
+                continue;
+            }
+            QFont larger = shown;
+            larger.setPointSizeF(shown.pointSizeF() + 0.5);
+            label->setFont(larger);
+            const bool needed = runsIntoItsNeighbour(label);
+            label->setFont(shown);
+            auto [entry, added] = shrunkNeedlessly.emplace(label->text(), !needed);
+            if (!added) {
+                entry->second = entry->second && !needed;
+            }
+        }
+        for (const auto& [caption, needlessly] : shrunkNeedlessly) {
+            QVERIFY2(!needlessly, qPrintable(caption));
+        }
+        const QLabel* mess1 = main.findChild<QLabel*>(QStringLiteral("Mess1"));
+        QVERIFY(mess1 != nullptr);
+        QCOMPARE(mess1->font().pointSizeF(), static_cast<double>(form.font->points));
     }
 };
 
