@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QStyle>
 
 #include <system_error>
@@ -36,6 +39,30 @@ int probeDrive(const platform::Volumes& volumes, std::size_t driveIndex) {
         QGuiApplication::restoreOverrideCursor();
     }
     return code;
+}
+
+// A folder icon as the style gives it: the icon theme's where one is set and has it, else Qt's
+// own 16-pixel image. The style reads that image by its file name, which asks every image
+// plug-in whether it reads PNG and so loads them all, a few milliseconds of the start; here it
+// is read as PNG alone. Should the image not be there, the style's icon stands.
+QIcon folderIcon(const QStyle& style, bool open) {
+    if (QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty()) {
+        const QIcon themed =
+            QIcon::fromTheme(open ? QStringLiteral("folder-open") : QStringLiteral("folder"));
+        if (!themed.isNull()) {
+            return themed;
+        }
+    }
+    QImageReader reader(
+        open ? QStringLiteral(":/qt-project.org/styles/commonstyle/images/diropen-16.png")
+             : QStringLiteral(":/qt-project.org/styles/commonstyle/images/dirclosed-16.png"),
+        QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return style.standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+    }
+    return QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace
@@ -89,19 +116,21 @@ QTreeWidgetItem* FolderList::itemForPath(const std::string& folderPath) const {
 void FolderList::showFolder(const std::string& folderPath) {
     path_ = folderPath;
     clear();
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    if (openIcon_.isNull()) {
+        openIcon_ = folderIcon(*style(), true);
+        closedIcon_ = folderIcon(*style(), false);
+    }
 
     // The folders of the path from the root down, each open, each one level deeper.
     std::string walked = platform::rootOf(folderPath);
     auto* root = new QTreeWidgetItem(this, QStringList(shownName(walked)));
-    root->setIcon(0, openIcon);
+    root->setIcon(0, openIcon_);
     root->setData(0, kPathRole, QByteArray::fromStdString(walked));
     QTreeWidgetItem* parentItem = root;
     for (const std::string& name : platform::namesBelowRoot(folderPath)) {
         walked = platform::joinPath(walked, name);
         auto* item = new QTreeWidgetItem(parentItem, QStringList(shownName(name)));
-        item->setIcon(0, openIcon);
+        item->setIcon(0, openIcon_);
         item->setData(0, kPathRole, QByteArray::fromStdString(walked));
         parentItem = item;
     }
@@ -111,7 +140,7 @@ void FolderList::showFolder(const std::string& folderPath) {
     std::error_code error;
     for (const std::string& name : platform::listSubfolders(folderPath, error)) {
         auto* item = new QTreeWidgetItem(currentItem, QStringList(shownName(name)));
-        item->setIcon(0, closedIcon);
+        item->setIcon(0, closedIcon_);
         item->setData(0, kPathRole,
                       QByteArray::fromStdString(platform::joinPath(folderPath, name)));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
 
 #include <memory>
@@ -60,4 +61,6 @@ private:
 
     std::shared_ptr<platform::Volumes> volumes_;
     std::string path_;
+    QIcon openIcon_;    // a folder of the path from the root down
+    QIcon closedIcon_;  // a subfolder of the current folder
 };

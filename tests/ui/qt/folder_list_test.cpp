@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <algorithm>
@@ -115,6 +116,26 @@ private Q_SLOTS:
         QCOMPARE(
             list.visualItemRect(current->child(0)).left() > list.visualItemRect(current).left(),
             true);
+    }
+
+    // The folders show the style's own folder icons, pixel for pixel: open on the path, closed
+    // below the current folder.
+    void showsTheStylesFolderIcons() {
+        FolderList list(volumes_);
+        QCOMPARE(list.setPath(drive_.path()), 0);
+        const QTreeWidgetItem* current = list.itemForPath(drive_.path());
+        QVERIFY(current != nullptr && current->childCount() > 0);
+        const auto pixels = [](const QIcon& icon) {
+            return icon.pixmap(QSize(16, 16))
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        const QImage open = pixels(list.style()->standardIcon(QStyle::SP_DirOpenIcon));
+        const QImage closed = pixels(list.style()->standardIcon(QStyle::SP_DirClosedIcon));
+        QVERIFY(open != closed);
+        QCOMPARE(pixels(list.topLevelItem(0)->icon(0)), open);
+        QCOMPARE(pixels(current->icon(0)), open);
+        QCOMPARE(pixels(current->child(0)->icon(0)), closed);
     }
 
     void doubleClickOrEnterMakesAFolderCurrent() {
