@@ -2,8 +2,9 @@
 // Linked with Qt Widgets, the Qt-free window tables and the font substitutions only. With a third
 // argument "text" the window also shows one line of Chinese text; with "captions" it shows every
 // caption of the main window's table (labels, buttons and the check box) where the table puts
-// them, in the table's fonts with the program's substitutions: what any window with the same
-// captions pays for its fonts and glyphs, without the program's own work (lists, meter, banner).
+// them, in the table's fonts with the program's substitutions (the percentage, as the program
+// draws it, without anti-aliasing): what any window with the same captions pays for its fonts
+// and glyphs, without the program's own work (lists, meter, banner).
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,6 +60,13 @@ void showCaptions(QWidget& window) {
                             pixels(control.height));
         if (control.look.font != nullptr) {
             widget->setFont(ui::toQFont(*control.look.font));
+        }
+        if (control.name == "Lbl_ProcNum") {
+            // The program draws the meter's percentage without anti-aliasing, so that its
+            // pixels merge with the bar into whole colours: a font of its own.
+            QFont font = widget->font();
+            font.setStyleStrategy(QFont::NoAntialias);
+            widget->setFont(font);
         }
     }
 }
