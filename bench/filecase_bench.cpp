@@ -866,14 +866,20 @@ void measureChildren(Table& table, const Options& options, const std::string& ro
     startupTime(minimal, empty);
     startupTime(minimal, empty, "captions");
     startupTime(window, empty);
+    // A start takes a few tens of milliseconds and moves by several with the machine's other
+    // work: more rounds than the folder measurements, the program's start right between the
+    // same-captions window's and the minimal window's.
+    const int startRounds = std::max(options.runs * 4, 20);
+    for (int round = 0; round < startRounds; ++round) {
+        captionsStart.series.samples.push_back(startupTime(minimal, empty, "captions"));
+        start.series.samples.push_back(startupTime(window, empty));
+        startVsCaptions.series.samples.push_back(start.series.samples.back());
+        startVsText.series.samples.push_back(start.series.samples.back());
+        qtStart.series.samples.push_back(startupTime(minimal, empty));
+        textStart.series.samples.push_back(startupTime(minimal, empty, "text"));
+    }
     const int rounds = std::max(options.runs * 2, 5);
     for (int round = 0; round < rounds; ++round) {
-        qtStart.series.samples.push_back(startupTime(minimal, empty));
-        start.series.samples.push_back(startupTime(window, empty));
-        textStart.series.samples.push_back(startupTime(minimal, empty, "text"));
-        startVsText.series.samples.push_back(start.series.samples.back());
-        captionsStart.series.samples.push_back(startupTime(minimal, empty, "captions"));
-        startVsCaptions.series.samples.push_back(start.series.samples.back());
         startListed.series.samples.push_back(startupTime(window, folder));
         const double emptyPeak = peakMemory(window, empty);
         emptyMemory.series.samples.push_back(emptyPeak);
