@@ -33,6 +33,14 @@ LimitedFileListing listFolderFilesUpTo(const std::string& folderPath, std::size_
 // like the files.
 std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error);
 
+// A folder's files and its subfolders from one reading of it, each as listFolderFiles and
+// listSubfolders give them: for a window that shows both, the folder is read once.
+struct FolderEntries {
+    std::vector<RawName> files;
+    std::vector<RawName> subfolders;
+};
+FolderEntries listFolderEntries(const std::string& folderPath, std::error_code& error);
+
 // The order of both listings: names compared with ASCII letters folded to one case, ties broken by
 // the raw bytes so that the order is total and stable.
 bool lessCaseInsensitive(std::string_view left, std::string_view right) noexcept;

@@ -44,28 +44,29 @@ EntryKind kindOf(int folderFd, const dirent& entry) {
                                                                              : EntryKind::Gone;
 }
 
-std::vector<RawName> listEntries(const std::string& folderPath, EntryKind wanted,
-                                 std::error_code& error) {
+// The entries of a folder of the kinds asked for, each kind sorted.
+FolderEntries listEntries(const std::string& folderPath, bool wantFiles, bool wantFolders,
+                          std::error_code& error) {
     error.clear();
+    FolderEntries entries;
     const int folderFd = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         error = lastError();
-        return {};
+        return entries;
     }
     DIR* folder = ::fdopendir(folderFd);
     if (folder == nullptr) {
         error = lastError();
         ::close(folderFd);
-        return {};
+        return entries;
     }
-    std::vector<RawName> names;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(folder);
         if (entry == nullptr) {
             if (errno != 0) {
                 error = lastError();
-                names.clear();
+                entries = {};
             }
             break;
         }
@@ -73,25 +74,41 @@ std::vector<RawName> listEntries(const std::string& folderPath, EntryKind wanted
         if (entry->d_name[0] == '.') {
             continue;
         }
-        if (kindOf(folderFd, *entry) == wanted) {
-            names.emplace_back(entry->d_name);
+        switch (kindOf(folderFd, *entry)) {
+            case EntryKind::File:
+                if (wantFiles) {
+                    entries.files.emplace_back(entry->d_name);
+                }
+                break;
+            case EntryKind::Folder:
+                if (wantFolders) {
+                    entries.subfolders.emplace_back(entry->d_name);
+                }
+                break;
+            case EntryKind::Gone:
+                break;
         }
     }
     ::closedir(folder);  // closes folderFd too
     if (!error) {
-        sortCaseInsensitive(names);
+        sortCaseInsensitive(entries.files);
+        sortCaseInsensitive(entries.subfolders);
     }
-    return names;
+    return entries;
 }
 
 }  // namespace
 
 std::vector<RawName> listFolderFiles(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, EntryKind::File, error);
+    return listEntries(folderPath, true, false, error).files;
 }
 
 std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, EntryKind::Folder, error);
+    return listEntries(folderPath, false, true, error).subfolders;
+}
+
+FolderEntries listFolderEntries(const std::string& folderPath, std::error_code& error) {
+    return listEntries(folderPath, true, true, error);
 }
 
 }  // namespace platform

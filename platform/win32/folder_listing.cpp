@@ -28,16 +28,17 @@ private:
     HANDLE handle_;
 };
 
-// The entries of a folder that are folders (`wantFolders`) or files. Entries marked hidden are
+// The entries of a folder of the kinds asked for, each kind sorted. Entries marked hidden are
 // left out, as the system's own lists do; entries marked system are kept. "." and ".." are never
 // listed. A reparse point is what it points at: a link to a folder has the folder attribute.
-std::vector<RawName> listEntries(const std::string& folderPath, bool wantFolders,
-                                 std::error_code& error) {
+FolderEntries listEntries(const std::string& folderPath, bool wantFiles, bool wantFolders,
+                          std::error_code& error) {
     error.clear();
+    FolderEntries entries;
     const std::optional<std::wstring> folder = win32::widePath(folderPath);
     if (!folder || folder->empty()) {
         error = systemError(ERROR_INVALID_NAME);
-        return {};
+        return entries;
     }
     std::wstring pattern = *folder;
     if (pattern.back() != L'\\' && pattern.back() != L'/') {
@@ -48,7 +49,6 @@ std::vector<RawName> listEntries(const std::string& folderPath, bool wantFolders
     WIN32_FIND_DATAW data{};
     FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                      nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    std::vector<RawName> names;
     if (find.get() == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         const DWORD attributes = GetFileAttributesW(folder->c_str());
@@ -60,10 +60,10 @@ std::vector<RawName> listEntries(const std::string& folderPath, bool wantFolders
             } else if (code != ERROR_FILE_NOT_FOUND) {
                 error = systemError(code);
             }
-            return names;
+            return entries;
         }
         error = systemError(code);
-        return names;
+        return entries;
     }
     do {
         const std::wstring_view name(data.cFileName);
@@ -73,29 +73,36 @@ std::vector<RawName> listEntries(const std::string& folderPath, bool wantFolders
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0) {
             continue;
         }
-        const bool entryIsFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (entryIsFolder == wantFolders) {
-            names.push_back(win32::toWtf8(name));
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if (wantFolders) {
+                entries.subfolders.push_back(win32::toWtf8(name));
+            }
+        } else if (wantFiles) {
+            entries.files.push_back(win32::toWtf8(name));
         }
     } while (FindNextFileW(find.get(), &data));
     const DWORD code = GetLastError();
     if (code != ERROR_NO_MORE_FILES) {
         error = systemError(code);
-        names.clear();
-        return names;
+        return {};
     }
-    sortCaseInsensitive(names);
-    return names;
+    sortCaseInsensitive(entries.files);
+    sortCaseInsensitive(entries.subfolders);
+    return entries;
 }
 
 }  // namespace
 
 std::vector<RawName> listFolderFiles(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, false, error);
+    return listEntries(folderPath, true, false, error).files;
 }
 
 std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, true, error);
+    return listEntries(folderPath, false, true, error).subfolders;
+}
+
+FolderEntries listFolderEntries(const std::string& folderPath, std::error_code& error) {
+    return listEntries(folderPath, true, true, error);
 }
 
 }  // namespace platform

@@ -30,10 +30,15 @@ void FileList::create(HWND parent, int id, const RECT& bounds, HFONT font) {
         hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FileList::windowProcedure)));
 }
 
-void FileList::setPath(const std::string& folderPath) {
+void FileList::setPath(const std::string& folderPath,
+                       std::optional<std::vector<std::string>> listed) {
     path_ = folderPath;
-    std::error_code error;
-    names_ = platform::listFolderFiles(folderPath, error);
+    if (listed) {
+        names_ = std::move(*listed);
+    } else {
+        std::error_code error;
+        names_ = platform::listFolderFiles(folderPath, error);
+    }
     omitted_ = 0;
     if (names_.size() > static_cast<std::size_t>(limit_)) {
         // The count is 16-bit: only the first entries in sort order are listed.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ public:
 
     void create(HWND parent, int id, const RECT& bounds, HFONT font);
 
-    // Lists `folderPath`; none selected. A folder that cannot be read lists nothing.
-    void setPath(const std::string& folderPath);
+    // Lists `folderPath`; none selected. A folder that cannot be read lists nothing. `listed`:
+    // its files as just read by whoever also needed them (sorted as the listing sorts them), so
+    // that the folder is not read twice.
+    void setPath(const std::string& folderPath,
+                 std::optional<std::vector<std::string>> listed = std::nullopt);
     const std::string& path() const { return path_; }
     void reread() { setPath(path_); }
 

@@ -73,9 +73,11 @@ void FolderList::show(const std::string& folderPath) {
     const int current = static_cast<int>(rows_.size()) - 1;
     const int depth = current + 1;
     std::error_code error;
-    for (const std::string& name : platform::listSubfolders(folderPath, error)) {
+    platform::FolderEntries entries = platform::listFolderEntries(folderPath, error);
+    for (const std::string& name : entries.subfolders) {
         rows_.push_back(Row{widen(name), platform::joinPath(folderPath, name), depth, false});
     }
+    listedFiles_ = std::move(entries.files);
     setRedraw(false);
     send(LB_RESETCONTENT);
     send(LB_SETCOUNT, rows_.size());
@@ -106,7 +108,16 @@ int FolderList::setPath(const std::string& folderPath) {
     if (changed) {
         SendMessageW(GetParent(hwnd_), kPathChanged, 0, reinterpret_cast<LPARAM>(hwnd_));
     }
+    // The files read with the subfolders go stale from here on: whoever lists them later reads
+    // the folder anew.
+    listedFiles_.reset();
     return 0;
+}
+
+std::optional<std::vector<platform::RawName>> FolderList::takeListedFiles() {
+    std::optional<std::vector<platform::RawName>> files = std::move(listedFiles_);
+    listedFiles_.reset();
+    return files;
 }
 
 int FolderList::setDrive(const std::string& driveText) {

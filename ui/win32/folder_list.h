@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/folder_listing.h"
 #include "platform/volumes.h"
 #include "ui/win32/win_gui.h"
 
@@ -38,7 +40,16 @@ public:
     // Moves to the current folder of the drive that `driveText` names (68 when unknown or
     // unavailable).
     int setDrive(const std::string& driveText);
-    void reread() { show(path_); }
+    void reread() {
+        show(path_);
+        listedFiles_.reset();
+    }
+
+    // The files of the current folder, read with its subfolders when the list moved to it, for
+    // the parent while it hears of the change (kPathChanged) or, after create(), for its first
+    // file listing: the folder is then read once, not once per list. Empty (nothing to take) at
+    // any other time, or once taken.
+    std::optional<std::vector<platform::RawName>> takeListedFiles();
 
     // Opens the folder of row `index` (a double click or Enter on it).
     void open(int index);
@@ -63,6 +74,8 @@ private:
     ProbeDrive probe_;
     std::string path_;
     std::vector<Row> rows_;
+    // The files read with the subfolders, held only while the parent hears of the change.
+    std::optional<std::vector<platform::RawName>> listedFiles_;
     int dpi_ = 96;
 };
 

@@ -219,8 +219,8 @@ void MainWindow::buildControls() {
         natives_[control->name] = made;
         namesById_[id] = control->name;
     }
-    // The list shows the folder that the folder list starts on.
-    File1.setPath(Dir1.path());
+    // The list shows the folder that the folder list starts on, as the folder list read it.
+    File1.setPath(Dir1.path(), Dir1.takeListedFiles());
 }
 
 int MainWindow::listItemHeight() const {
@@ -412,7 +412,7 @@ void MainWindow::onDriveChanged() {
 }
 
 void MainWindow::onFolderChanged() {
-    File1.setPath(Dir1.path());
+    File1.setPath(Dir1.path(), Dir1.takeListedFiles());
     tellOmittedFiles();
     core::Check1Click(*this, state_);
 }

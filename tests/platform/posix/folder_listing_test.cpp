@@ -19,6 +19,14 @@ using testsupport::TempFolder;
 
 using Lister = std::function<std::vector<RawName>(const std::string&, std::error_code&)>;
 
+// The two halves of one reading of a folder, as listers of their own.
+std::vector<RawName> filesOfEntries(const std::string& folder, std::error_code& error) {
+    return platform::listFolderEntries(folder, error).files;
+}
+std::vector<RawName> subfoldersOfEntries(const std::string& folder, std::error_code& error) {
+    return platform::listFolderEntries(folder, error).subfolders;
+}
+
 // One folder with every kind of entry the listings tell apart.
 void fillWithEveryKind(const TempFolder& folder) {
     folder.writeFile("b.txt");
@@ -62,16 +70,21 @@ TEST_P(ListingTable, ListsTheRightEntriesInCaseInsensitiveOrder) {
     EXPECT_EQ(names, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Listings, ListingTable,
-                         ::testing::Values(ListingCase{"Files",
-                                                       platform::listFolderFiles,
-                                                       {"A.txt", "alpha", "b.txt", "bad\xff\xfe",
-                                                        "dangling", "link_to_file", "loop",
-                                                        "new\nline", "pipe", "Zeta"}},
-                                           ListingCase{"Subfolders",
-                                                       platform::listSubfolders,
-                                                       {"B_folder", "c", "link_to_folder"}}),
-                         [](const auto& row) { return std::string(row.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Listings, ListingTable,
+    ::testing::Values(
+        ListingCase{"Files",
+                    platform::listFolderFiles,
+                    {"A.txt", "alpha", "b.txt", "bad\xff\xfe", "dangling", "link_to_file", "loop",
+                     "new\nline", "pipe", "Zeta"}},
+        ListingCase{"Subfolders", platform::listSubfolders, {"B_folder", "c", "link_to_folder"}},
+        ListingCase{"FilesReadWithSubfolders",
+                    filesOfEntries,
+                    {"A.txt", "alpha", "b.txt", "bad\xff\xfe", "dangling", "link_to_file", "loop",
+                     "new\nline", "pipe", "Zeta"}},
+        ListingCase{
+            "SubfoldersReadWithFiles", subfoldersOfEntries, {"B_folder", "c", "link_to_folder"}}),
+    [](const auto& row) { return std::string(row.param.label); });
 
 struct ListingErrorCase {
     const char* label;
@@ -105,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         ListingErrorCase{"FilesOfMissingFolder", platform::listFolderFiles, false, ENOENT},
         ListingErrorCase{"FilesOfAFile", platform::listFolderFiles, true, ENOTDIR},
         ListingErrorCase{"SubfoldersOfMissingFolder", platform::listSubfolders, false, ENOENT},
-        ListingErrorCase{"SubfoldersOfAFile", platform::listSubfolders, true, ENOTDIR}),
+        ListingErrorCase{"SubfoldersOfAFile", platform::listSubfolders, true, ENOTDIR},
+        ListingErrorCase{"BothOfMissingFolder", filesOfEntries, false, ENOENT},
+        ListingErrorCase{"BothOfAFile", subfoldersOfEntries, true, ENOTDIR}),
     [](const auto& row) { return std::string(row.param.label); });
 
 TEST(ListFolderFiles, EmptyFolderGivesEmptyListWithoutError) {

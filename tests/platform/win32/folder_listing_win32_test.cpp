@@ -89,6 +89,12 @@ TEST(FolderListingWin32Test, FilesAndFoldersApartSortedIgnoringCase) {
     EXPECT_EQ(platform::listSubfolders(folder.path(), error),
               (std::vector<std::string>{"another", "Sub"}));
     EXPECT_FALSE(error);
+    // Both from one reading, the same as each alone.
+    error = std::make_error_code(std::errc::io_error);
+    const platform::FolderEntries both = platform::listFolderEntries(folder.path(), error);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(both.files, platform::listFolderFiles(folder.path(), error));
+    EXPECT_EQ(both.subfolders, platform::listSubfolders(folder.path(), error));
 }
 
 TEST(FolderListingWin32Test, PathWithTrailingSeparatorAndForwardSlashes) {
@@ -141,6 +147,10 @@ TEST_P(ListingFailureTest, ReportsTheSystemsErrorAndAnEmptyList) {
     EXPECT_TRUE(platform::listFolderFiles(folder.pathOf(row.relativePath), error).empty());
     EXPECT_EQ(error.value(), static_cast<int>(row.expectedError)) << error.message();
     EXPECT_TRUE(platform::listSubfolders(folder.pathOf(row.relativePath), error).empty());
+    EXPECT_EQ(error.value(), static_cast<int>(row.expectedError));
+    const platform::FolderEntries both =
+        platform::listFolderEntries(folder.pathOf(row.relativePath), error);
+    EXPECT_TRUE(both.files.empty() && both.subfolders.empty());
     EXPECT_EQ(error.value(), static_cast<int>(row.expectedError));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/network_drive.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
+#include "platform/win32/wide_names.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/look.h"
 #include "window_driver.h"
@@ -214,6 +215,34 @@ TEST(SelectionWin32Test, TickedBoxSelectsTheFilesOfANewFolder) {
     EXPECT_EQ(test.entries(), (std::vector<std::string>{"x.txt", "y.txt"}));
     EXPECT_EQ(test.selectedEntries(), 2);
     EXPECT_EQ(test.countCaption(), L"2");
+}
+
+// Dir1 reads a folder once for both lists: File1 shows what a listing of its own would show,
+// and the files read with the folders are never kept for a later listing.
+TEST(SelectionWin32Test, File1ShowsTheFilesDir1ReadAndNothingStaleLater) {
+    WindowInFolder test({"a.txt"});
+    test.folder().makeFolder("Sub");
+    test.folder().writeFile("Sub\\x.txt");
+    test.folder().writeFile("Sub\\Hidden.txt");
+    test.folder().makeFolder("Sub\\Deeper");
+    ASSERT_TRUE(SetFileAttributesW(
+        platform::win32::widePath(test.folder().pathOf("Sub\\Hidden.txt"))->c_str(),
+        FILE_ATTRIBUTE_HIDDEN));
+    auto& window = test.window();
+
+    ASSERT_EQ(window.Dir1.setPath(test.folder().pathOf("Sub")), 0);
+    std::error_code error;
+    EXPECT_EQ(test.entries(), platform::listFolderFiles(test.folder().pathOf("Sub"), error));
+    EXPECT_EQ(test.entries(), (std::vector<std::string>{"x.txt"}));
+    EXPECT_FALSE(window.Dir1.takeListedFiles().has_value());
+
+    test.folder().writeFile("Sub\\new.txt");
+    window.Dir1.reread();
+    EXPECT_FALSE(window.Dir1.takeListedFiles().has_value());
+    ASSERT_EQ(window.Dir1.setPath(test.folder().pathOf("Sub")), 0);  // the same folder
+    EXPECT_FALSE(window.Dir1.takeListedFiles().has_value());
+    window.File1.reread();
+    EXPECT_EQ(test.entries(), (std::vector<std::string>{"new.txt", "x.txt"}));
 }
 
 // ---------------------------------------------------------------------------------------------
