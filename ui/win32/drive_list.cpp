@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/volumes.h"
+#include "ui/win32/look.h"
 
 namespace ui::win32 {
 namespace {
@@ -40,11 +41,7 @@ HICON driveIcon(const std::string& root) {
     if (const auto found = icons.find(kind); found != icons.end()) {
         return found->second;
     }
-    SHSTOCKICONINFO info{};
-    info.cbSize = sizeof(info);
-    HICON icon = SUCCEEDED(SHGetStockIconInfo(kind, SHGSI_ICON | SHGSI_SMALLICON, &info))
-                     ? info.hIcon
-                     : nullptr;
+    HICON icon = stockSmallIcon(kind);
     if (icon == nullptr) {
         // No stock icons: the shell's icon for a drive root, asked by attributes only.
         SHFILEINFOW file{};

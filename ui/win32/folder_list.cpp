@@ -7,19 +7,16 @@
 
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
+#include "ui/win32/look.h"
 
 namespace ui::win32 {
 namespace {
 
-// The system's small folder icons, closed and open: its stock icons, or where the system has
-// none, the icon the shell shows for any folder (asked by attributes, so no disk is touched).
+// The system's small folder icons, closed and open: its stock icons, or where it has none, the
+// icon the shell shows for any folder (asked by attributes, so no disk is touched).
 HICON loadFolderIcon(bool open) {
-    SHSTOCKICONINFO info{};
-    info.cbSize = sizeof(info);
-    if (SUCCEEDED(SHGetStockIconInfo(open ? SIID_FOLDEROPEN : SIID_FOLDER,
-                                     SHGSI_ICON | SHGSI_SMALLICON, &info)) &&
-        info.hIcon != nullptr) {
-        return info.hIcon;
+    if (const HICON stock = stockSmallIcon(open ? SIID_FOLDEROPEN : SIID_FOLDER)) {
+        return stock;
     }
     SHFILEINFOW file{};
     const UINT flags =

@@ -1,5 +1,7 @@
 #include "ui/win32/look.h"
 
+#include <map>
+
 #include "forms/twips.h"
 #include "ui/win32/win_gui.h"
 
@@ -82,6 +84,28 @@ SIZE windowSizeFor(int clientWidth, int clientHeight, DWORD style, DWORD exStyle
         AdjustWindowRectEx(&bounds, style, FALSE, exStyle);
     }
     return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+HICON stockSmallIcon(SHSTOCKICONID id) {
+    static std::map<SHSTOCKICONID, HICON> icons;
+    if (const auto found = icons.find(id); found != icons.end()) {
+        return found->second;
+    }
+    HICON icon = nullptr;
+    SHSTOCKICONINFO info{};
+    info.cbSize = sizeof(info);
+    if (SUCCEEDED(SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_SMALLICON, &info))) {
+        icon = info.hIcon;
+    }
+    if (icon == nullptr) {
+        if (const HMODULE shell = GetModuleHandleW(L"shell32.dll")) {
+            const int size = GetSystemMetrics(SM_CXSMICON);
+            icon = static_cast<HICON>(LoadImageW(shell, MAKEINTRESOURCEW(static_cast<int>(id) + 1),
+                                                 IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        }
+    }
+    icons.emplace(id, icon);
+    return icon;
 }
 
 }  // namespace ui::win32
