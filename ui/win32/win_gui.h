@@ -44,12 +44,23 @@ public:
 
     bool isEnabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
     void setEnabled(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
+    // Each of these leaves a control that is already so as it is: a move is a round trip to the
+    // window manager, and laying the window out again at the same DPI changes nothing.
     void setBounds(const RECT& bounds) {
+        RECT now{};
+        if (GetWindowRect(hwnd_, &now) != FALSE) {
+            MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&now), 2);
+            if (EqualRect(&now, &bounds) != FALSE) {
+                return;
+            }
+        }
         MoveWindow(hwnd_, bounds.left, bounds.top, bounds.right - bounds.left,
                    bounds.bottom - bounds.top, TRUE);
     }
     void setFont(HFONT font) {
-        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (reinterpret_cast<HFONT>(send(WM_GETFONT)) != font) {
+            send(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
     }
     void setText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
     LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
