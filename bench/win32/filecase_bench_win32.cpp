@@ -1098,8 +1098,10 @@ void measureChildren(Table& table, const Options& options) {
     // One warm-up of each, so that every measured start finds the files in the page cache.
     startupTime(bare, empty);
     startupTime(program, empty);
-    const int rounds = std::max(options.runs * 2, 5);
-    for (int round = 0; round < rounds; ++round) {
+    // A start takes some tens of milliseconds and moves by several with the machine's other
+    // work: more rounds of the two starts than of the rest.
+    const int startRounds = std::max(options.runs * 5, 15);
+    for (int round = 0; round < startRounds; ++round) {
         const StartTimes bareTimes = startupTime(bare, empty);
         bareStart.series.samples.push_back(bareTimes.shown);
         bareEntered.series.samples.push_back(bareTimes.entered);
@@ -1112,7 +1114,10 @@ void measureChildren(Table& table, const Options& options) {
         created.series.samples.push_back(times.created - times.constructed);
         shown.series.samples.push_back(times.shown - times.created);
         afterMain.series.samples.push_back(times.shown - times.entered);
-        bareStartListed.series.samples.push_back(bareTimes.shown);
+    }
+    const int rounds = std::max(options.runs * 2, 5);
+    for (int round = 0; round < rounds; ++round) {
+        bareStartListed.series.samples.push_back(startupTime(bare, empty).shown);
         startListed.series.samples.push_back(startupTime(program, folder).shown);
         emptyMemory.series.samples.push_back(peakMemory(program, empty));
         listedMemory.series.samples.push_back(peakMemory(program, folder));
