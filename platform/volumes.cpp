@@ -13,6 +13,7 @@ namespace {
 class SystemVolumeSource final : public VolumeSource {
 public:
     std::vector<Drive> drives() override { return enumerateDrives(); }
+    void describe(Drive& drive) override { describeDrive(drive); }
     int probe(const Drive& drive) override {
         return driveErrorCode(openFolderErrno(drive.mountPoint));
     }
@@ -42,6 +43,14 @@ Volumes::Volumes(std::shared_ptr<VolumeSource> source) : source_(std::move(sourc
 
 void Volumes::reread() {
     drives_ = source_->drives();
+    described_.assign(drives_.size(), false);
+}
+
+void Volumes::describe(std::size_t driveIndex) {
+    if (driveIndex < drives_.size() && !described_[driveIndex]) {
+        described_[driveIndex] = true;
+        source_->describe(drives_[driveIndex]);
+    }
 }
 
 std::optional<std::size_t> Volumes::driveIndexForPath(std::string_view path) const {

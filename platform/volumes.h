@@ -34,8 +34,14 @@ struct Drive {
 };
 
 // The drives that exist now: on Linux the browsable mounts of this process's mount namespace, on
-// Windows the drive letters.
+// Windows the drive letters. Only the system's own tables are read, no drive is touched: what
+// only a drive can tell (a Windows volume's label) is left to describeDrive().
 std::vector<Drive> enumerateDrives();
+
+// Fills in what only the drive itself, or its network provider, can tell: on Windows a volume's
+// label and file system, or a mapped drive's connection; on Linux the enumeration has it all and
+// this changes nothing. A volume that does not answer (no medium) is left without a label.
+void describeDrive(Drive& drive);
 
 // Whether `path` lies on the volume mounted at `mountPoint`: equal to it or below it at a
 // path-component boundary ("/media/usb" does not contain "/media/usb2"; on Windows "C:\\" holds
@@ -65,6 +71,9 @@ class VolumeSource {
 public:
     virtual ~VolumeSource() = default;
     virtual std::vector<Drive> drives() = 0;
+    // What only the drive can tell of itself (see describeDrive); asked once per drive, when the
+    // drive is first shown. Nothing, unless a source has more to say.
+    virtual void describe(Drive& /*drive*/) {}
     // 0 when the mount point can be opened as a folder, otherwise an error code (68 for an
     // unavailable drive). May block for as long as the drive's file system does (a dead server):
     // Volumes asks it on a thread of its own.
@@ -82,7 +91,12 @@ public:
 
     // Enumerates the drives again.
     void reread();
+    // The drives, each with what the system's tables tell of it; see describe().
     const std::vector<Drive>& drives() const { return drives_; }
+    // The drive, with what only the drive itself tells (its label) as well: asked of the drive
+    // the first time, so that the start touches only the drive that is shown, not every drive
+    // (a disc to spin up, a sleeping disk). Out of range: nothing is asked.
+    void describe(std::size_t driveIndex);
 
     // The drive whose mount point is the longest one `path` lies on.
     std::optional<std::size_t> driveIndexForPath(std::string_view path) const;
@@ -114,6 +128,7 @@ public:
 private:
     std::shared_ptr<VolumeSource> source_;
     std::vector<Drive> drives_;
+    std::vector<bool> described_;  // one per drive: describe() asked the drive already
     std::map<std::string, std::string> currentFolders_;  // mount point -> folder
     std::chrono::milliseconds probeLimit_ = kDefaultProbeLimit;
     // The probes that gave no answer in time, by mount point, until they answer.

@@ -25,6 +25,9 @@ std::vector<Drive> enumerateDrives() {
     return posix::drivesFromMountInfo(text.str());
 }
 
+// The mount table and the label links of /dev/disk already said all there is.
+void describeDrive(Drive& /*drive*/) {}
+
 bool pathIsOnMount(std::string_view path, std::string_view mountPoint) {
     if (mountPoint.empty()) {
         return false;

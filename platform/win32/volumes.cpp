@@ -80,37 +80,10 @@ std::string remoteNameOf(wchar_t letter) {
     return win32::toWtf8(remote);
 }
 
-Drive describeDrive(const std::wstring& root) {
-    Drive drive;
-    drive.mountPoint = win32::toWtf8(root);
-    const UINT type = GetDriveTypeW(root.c_str());
-    const wchar_t letter = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(root[0])));
-    // Floppy drives answer only after the medium has been spun up; the classic list shows them
-    // without a label, and so does this one.
-    if (type == DRIVE_REMOVABLE && (letter == L'A' || letter == L'B')) {
-        return drive;
-    }
-    // A network drive is described by its connection alone: asking its volume for a label goes
-    // to the server, and a server that is gone keeps the call busy for tens of seconds. Whether
-    // it answers is found out when the drive is chosen, by a probe with a bounded wait.
-    if (type == DRIVE_REMOTE) {
-        drive.label = remoteNameOf(letter);
-        return drive;
-    }
-    wchar_t label[MAX_PATH + 1] = {};
-    wchar_t fileSystem[MAX_PATH + 1] = {};
-    if (GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
-                              fileSystem, MAX_PATH + 1)) {
-        drive.label = win32::toWtf8(label);
-        drive.fsType = win32::toWtf8(fileSystem);
-    }
-    return drive;
-}
-
 }  // namespace
 
-// The drives that exist now, in the order of their letters: "C:\" as the mount point, the volume
-// label and file system where the volume answers (a drive without a medium has neither).
+// The drives that exist now, in the order of their letters, "C:\" as the mount point; what
+// only a drive can tell is left to describeDrive().
 std::vector<Drive> enumerateDrives() {
     std::vector<Drive> drives;
     const DWORD needed = GetLogicalDriveStringsW(0, nullptr);
@@ -123,15 +96,47 @@ std::vector<Drive> enumerateDrives() {
         return drives;
     }
     roots.resize(written);
-    const QuietCriticalErrors quiet;
     std::size_t pos = 0;
     while (pos < roots.size() && roots[pos] != L'\0') {
         const std::size_t end = roots.find(L'\0', pos);
-        const std::wstring root = roots.substr(pos, end - pos);
+        Drive drive;
+        drive.mountPoint = win32::toWtf8(roots.substr(pos, end - pos));
+        drives.push_back(std::move(drive));
         pos = end == std::wstring::npos ? roots.size() : end + 1;
-        drives.push_back(describeDrive(root));
     }
     return drives;
+}
+
+// The volume's label and file system where the volume answers (a drive without a medium has
+// neither); a mapped drive's connection.
+void describeDrive(Drive& drive) {
+    const std::optional<std::wstring> wide = win32::widePath(drive.mountPoint);
+    if (!wide || wide->empty()) {
+        return;
+    }
+    const std::wstring& root = *wide;
+    const UINT type = GetDriveTypeW(root.c_str());
+    const wchar_t letter = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(root[0])));
+    // Floppy drives answer only after the medium has been spun up; the classic list shows them
+    // without a label, and so does this one.
+    if (type == DRIVE_REMOVABLE && (letter == L'A' || letter == L'B')) {
+        return;
+    }
+    // A network drive is described by its connection alone: asking its volume for a label goes
+    // to the server, and a server that is gone keeps the call busy for tens of seconds. Whether
+    // it answers is found out when the drive is chosen, by a probe with a bounded wait.
+    if (type == DRIVE_REMOTE) {
+        drive.label = remoteNameOf(letter);
+        return;
+    }
+    const QuietCriticalErrors quiet;
+    wchar_t label[MAX_PATH + 1] = {};
+    wchar_t fileSystem[MAX_PATH + 1] = {};
+    if (GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                              fileSystem, MAX_PATH + 1)) {
+        drive.label = win32::toWtf8(label);
+        drive.fsType = win32::toWtf8(fileSystem);
+    }
 }
 
 // A drive root "C:\" holds every path that begins with "C:", in either letter case; any other

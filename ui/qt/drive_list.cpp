@@ -64,7 +64,10 @@ void DriveList::populate(const std::string& keepMountPoint) {
     // The items follow volumes_->drives() one to one, so an index is also a drive index.
     populating_ = true;
     clear();
-    for (const platform::Drive& drive : volumes_->drives()) {
+    // A combo box's entries are text: every drive is described before it is listed.
+    for (std::size_t index = 0; index < volumes_->drives().size(); ++index) {
+        volumes_->describe(index);
+        const platform::Drive& drive = volumes_->drives()[index];
         addItem(QString::fromStdString(platform::displayName(platform::Volumes::driveText(drive))),
                 QByteArray::fromStdString(drive.mountPoint));
     }

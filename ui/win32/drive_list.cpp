@@ -85,6 +85,7 @@ std::string DriveList::driveText() const {
     if (index < 0 || static_cast<std::size_t>(index) >= drives.size()) {
         return {};
     }
+    volumes_->describe(static_cast<std::size_t>(index));
     return platform::Volumes::driveText(drives[static_cast<std::size_t>(index)]);
 }
 
@@ -116,11 +117,13 @@ void DriveList::reread() {
 
 void DriveList::populate(const std::string& keepMountPoint) {
     // The entries follow volumes_->drives() one to one, so an entry's index is a drive's index.
+    // An entry's own text is its drive's letter, which typing it finds; the label is asked of a
+    // drive when its entry is first drawn.
     clear();
     int keep = -1;
     const auto& drives = volumes_->drives();
     for (std::size_t i = 0; i < drives.size(); ++i) {
-        add(widen(platform::Volumes::driveText(drives[i])));
+        add(widen(platform::Volumes::driveText(platform::Drive{drives[i].mountPoint, {}, {}})));
         if (drives[i].mountPoint == keepMountPoint) {
             keep = static_cast<int>(i);
         }
@@ -164,6 +167,7 @@ void DriveList::draw(const DRAWITEMSTRUCT& item) const {
              GetSysColorBrush(selected && !disabled ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const auto& drives = volumes_->drives();
     if (item.itemID < drives.size()) {
+        volumes_->describe(item.itemID);
         const platform::Drive& drive = drives[item.itemID];
         const int icon = MulDiv(16, dpi_, 96);
         const int height = item.rcItem.bottom - item.rcItem.top;

@@ -385,9 +385,14 @@ public:
     std::vector<Drive> list;
     std::vector<std::string> unavailable;
     int rereads = 0;
+    std::vector<std::string> described;  // mount points, in the order they were described
     std::vector<Drive> drives() override {
         ++rereads;
         return list;
+    }
+    void describe(Drive& drive) override {
+        described.push_back(drive.mountPoint);
+        drive.label = "LABEL";
     }
     int probe(const Drive& drive) override {
         return std::find(unavailable.begin(), unavailable.end(), drive.mountPoint) !=
@@ -424,6 +429,26 @@ TEST(Volumes, EachDriveRemembersItsCurrentFolder) {
     EXPECT_EQ(volumes.currentFolder(0), "/media/usb/photos");
     EXPECT_EQ(volumes.currentFolder(1), "/etc/apt");
     EXPECT_EQ(volumes.currentFolder(7), "");
+}
+
+// A drive is asked about itself only when it is to be shown, once, and again after a re-read.
+TEST(Volumes, DescribesADriveOnlyWhenAskedAndOnce) {
+    auto source = std::make_shared<FakeSource>();
+    source->list = {{"/", "ext4", ""}, {"/media/usb", "vfat", ""}, {"/mnt/disc", "iso9660", ""}};
+    platform::Volumes volumes(source);
+    EXPECT_TRUE(source->described.empty());
+
+    volumes.describe(1);
+    volumes.describe(1);
+    volumes.describe(9);  // no such drive: nothing is asked
+    EXPECT_EQ(source->described, std::vector<std::string>{"/media/usb"});
+    EXPECT_EQ(volumes.drives()[1].label, "LABEL");
+    EXPECT_EQ(volumes.drives()[2].label, "");
+
+    volumes.reread();
+    EXPECT_EQ(volumes.drives()[1].label, "");
+    volumes.describe(1);
+    EXPECT_EQ(source->described, (std::vector<std::string>{"/media/usb", "/media/usb"}));
 }
 
 TEST(Volumes, FindsDrivesByTextAndPath) {

@@ -57,11 +57,16 @@ TEST(DrivesWin32Test, EveryLogicalDriveIsListedInLetterOrder) {
     EXPECT_NE(std::find(roots.begin(), roots.end(), "C:\\"), roots.end());
 }
 
-TEST(DrivesWin32Test, DriveCHasItsLabelAndFileSystem) {
-    const std::vector<Drive> drives = platform::enumerateDrives();
+// The list of drives asks no drive anything; describing C: gives the label and file system its
+// volume reports.
+TEST(DrivesWin32Test, DriveCHasItsLabelAndFileSystemOnceDescribed) {
+    std::vector<Drive> drives = platform::enumerateDrives();
     const auto c = std::find_if(drives.begin(), drives.end(),
                                 [](const Drive& drive) { return drive.mountPoint == "C:\\"; });
     ASSERT_NE(c, drives.end());
+    EXPECT_TRUE(c->label.empty());
+    EXPECT_TRUE(c->fsType.empty());
+    platform::describeDrive(*c);
     wchar_t label[MAX_PATH + 1] = {};
     wchar_t fileSystem[MAX_PATH + 1] = {};
     ASSERT_TRUE(GetVolumeInformationW(L"C:\\", label, MAX_PATH + 1, nullptr, nullptr, nullptr,
