@@ -224,6 +224,11 @@ void MainWindow::buildControls() {
 }
 
 int MainWindow::listItemHeight() const {
+    // The font's height at the window's DPI: asked of a device context once per DPI (each
+    // GetDC is a round trip to the window manager).
+    if (listItemHeightDpi_ == fonts_.dpi()) {
+        return listItemHeight_;
+    }
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ previous =
         SelectObject(screen, const_cast<FontSet&>(fonts_).font(*forms::mainForm().font));
@@ -231,8 +236,10 @@ int MainWindow::listItemHeight() const {
     GetTextMetricsW(screen, &metrics);
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
-    return std::max<int>(metrics.tmHeight + MulDiv(2, fonts_.dpi(), 96),
-                         MulDiv(18, fonts_.dpi(), 96));
+    listItemHeight_ =
+        std::max<int>(metrics.tmHeight + MulDiv(2, fonts_.dpi(), 96), MulDiv(18, fonts_.dpi(), 96));
+    listItemHeightDpi_ = fonts_.dpi();
+    return listItemHeight_;
 }
 
 void MainWindow::applyDpi(int dpi) {
@@ -282,7 +289,9 @@ void MainWindow::layoutControls() {
     Picture1_->relayout();
     setToolTips(tips_, hwnd_, surface_);
     setToolTips(tips_, Frame1_->hwnd(), Frame1_->surface());
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (IsWindowVisible(hwnd_) != FALSE) {
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
 }
 
 // The load handler, before the window is first shown.

@@ -137,6 +137,8 @@ private:
     void applyDpi(int dpi);
     void layoutControls();
     int listItemHeight() const;
+    mutable int listItemHeight_ = 0;
+    mutable int listItemHeightDpi_ = 0;  // the DPI listItemHeight_ is for; 0: none yet
     int probeDrive(std::size_t driveIndex);
     Control* nativeControl(core::Control control);
     void showMessage(const std::wstring& text, UINT style);
