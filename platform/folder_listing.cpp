@@ -75,6 +75,25 @@ void sortCaseInsensitive(std::vector<RawName>& names) {
     names = std::move(sorted);
 }
 
+FolderEntries listFolderEntries(const std::string& folderPath, std::error_code& error) {
+    FolderEntries entries = readFolderEntries(folderPath, true, true, error);
+    sortCaseInsensitive(entries.files);
+    sortCaseInsensitive(entries.subfolders);
+    return entries;
+}
+
+std::vector<RawName> listFolderFiles(const std::string& folderPath, std::error_code& error) {
+    std::vector<RawName> files = readFolderEntries(folderPath, true, false, error).files;
+    sortCaseInsensitive(files);
+    return files;
+}
+
+std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error) {
+    std::vector<RawName> subfolders = readFolderEntries(folderPath, false, true, error).subfolders;
+    sortCaseInsensitive(subfolders);
+    return subfolders;
+}
+
 LimitedFileListing listFolderFilesUpTo(const std::string& folderPath, std::size_t limit,
                                        std::error_code& error) {
     LimitedFileListing listing;

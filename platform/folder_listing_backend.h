@@ -10,4 +10,9 @@ namespace platform {
 // Sorts `names` in the order of lessCaseInsensitive, without an allocation per name.
 void sortCaseInsensitive(std::vector<RawName>& names);
 
+// One reading of a folder: the entries of the kinds asked for, in the order the system gives
+// them, hidden ones left out. On failure nothing, and `error` set; on success `error` cleared.
+FolderEntries readFolderEntries(const std::string& folderPath, bool wantFiles, bool wantFolders,
+                                std::error_code& error);
+
 }  // namespace platform

@@ -44,9 +44,11 @@ EntryKind kindOf(int folderFd, const dirent& entry) {
                                                                              : EntryKind::Gone;
 }
 
-// The entries of a folder of the kinds asked for, each kind sorted.
-FolderEntries listEntries(const std::string& folderPath, bool wantFiles, bool wantFolders,
-                          std::error_code& error) {
+}  // namespace
+
+// Hidden names begin with "."; a symbolic link is what it points at.
+FolderEntries readFolderEntries(const std::string& folderPath, bool wantFiles, bool wantFolders,
+                                std::error_code& error) {
     error.clear();
     FolderEntries entries;
     const int folderFd = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -90,25 +92,10 @@ FolderEntries listEntries(const std::string& folderPath, bool wantFiles, bool wa
         }
     }
     ::closedir(folder);  // closes folderFd too
-    if (!error) {
-        sortCaseInsensitive(entries.files);
-        sortCaseInsensitive(entries.subfolders);
+    if (error) {
+        return {};
     }
     return entries;
-}
-
-}  // namespace
-
-std::vector<RawName> listFolderFiles(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, true, false, error).files;
-}
-
-std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, false, true, error).subfolders;
-}
-
-FolderEntries listFolderEntries(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, true, true, error);
 }
 
 }  // namespace platform

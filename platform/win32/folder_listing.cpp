@@ -28,11 +28,13 @@ private:
     HANDLE handle_;
 };
 
-// The entries of a folder of the kinds asked for, each kind sorted. Entries marked hidden are
-// left out, as the system's own lists do; entries marked system are kept. "." and ".." are never
-// listed. A reparse point is what it points at: a link to a folder has the folder attribute.
-FolderEntries listEntries(const std::string& folderPath, bool wantFiles, bool wantFolders,
-                          std::error_code& error) {
+}  // namespace
+
+// Entries marked hidden are left out, as the system's own lists do; entries marked system are kept.
+// "." and ".." are never listed. A reparse point is what it points at: a link to a folder has the
+// folder attribute.
+FolderEntries readFolderEntries(const std::string& folderPath, bool wantFiles, bool wantFolders,
+                                std::error_code& error) {
     error.clear();
     FolderEntries entries;
     const std::optional<std::wstring> folder = win32::widePath(folderPath);
@@ -86,23 +88,7 @@ FolderEntries listEntries(const std::string& folderPath, bool wantFiles, bool wa
         error = systemError(code);
         return {};
     }
-    sortCaseInsensitive(entries.files);
-    sortCaseInsensitive(entries.subfolders);
     return entries;
-}
-
-}  // namespace
-
-std::vector<RawName> listFolderFiles(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, true, false, error).files;
-}
-
-std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, false, true, error).subfolders;
-}
-
-FolderEntries listFolderEntries(const std::string& folderPath, std::error_code& error) {
-    return listEntries(folderPath, true, true, error);
 }
 
 }  // namespace platform
