@@ -41,7 +41,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -51,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_table.h"
 #include "bench/shown_probe.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/folder_list.h"
@@ -65,133 +65,13 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Something that makes the figures meaningless: the run stops with exit code 1.
-struct CannotMeasure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Samples and the table.
-
-struct Series {
-    std::vector<double> samples;
-    double median() const {
-        if (samples.empty()) {
-            return 0;
-        }
-        std::vector<double> sorted = samples;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t mid = sorted.size() / 2;
-        return sorted.size() % 2 == 1 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-    }
-    double min() const { return *std::min_element(samples.begin(), samples.end()); }
-    double max() const { return *std::max_element(samples.begin(), samples.end()); }
-};
-
-enum class Target { None, Ratio, ExtraMegabytes };
-
-struct Row {
-    std::string fs;
-    std::string files;
-    std::string what;
-    std::string unit;  // "ms" or "MB"
-    Series series;
-    std::string baseline;  // the `what` of the baseline row in the same group, or empty
-    Target target = Target::None;
-    double limit = 0;
-};
-
-class Table {
-public:
-    Row& add(std::string fs, std::string files, std::string what, std::string unit,
-             std::string baseline = {}, Target target = Target::None, double limit = 0) {
-        rows_.push_back(Row{std::move(fs),
-                            std::move(files),
-                            std::move(what),
-                            std::move(unit),
-                            {},
-                            std::move(baseline),
-                            target,
-                            limit});
-        return rows_.back();
-    }
-
-    const Row* find(const std::string& fs, const std::string& files,
-                    const std::string& what) const {
-        for (const Row& row : rows_) {
-            if (row.fs == fs && row.files == files && row.what == what) {
-                return &row;
-            }
-        }
-        return nullptr;
-    }
-
-    // Returns the number of missed targets.
-    int print() const {
-        std::printf("\n%-6s %6s  %-44s %10s %21s  %8s  %-7s %s\n", "fs", "files", "measurement",
-                    "median", "min-max", "ratio", "target", "");
-        std::printf("%s\n", std::string(118, '-').c_str());
-        int missed = 0;
-        for (const Row& row : rows_) {
-            if (row.series.samples.empty()) {
-                continue;
-            }
-            const int precision = row.unit == "MB" ? 1 : (row.series.median() < 10 ? 2 : 1);
-            char median[32];
-            char range[48];
-            std::snprintf(median, sizeof median, "%.*f %s", precision, row.series.median(),
-                          row.unit.c_str());
-            std::snprintf(range, sizeof range, "%.*f-%.*f", precision, row.series.min(), precision,
-                          row.series.max());
-            std::string ratio;
-            std::string target;
-            std::string verdict;
-            const Row* base =
-                row.baseline.empty() ? nullptr : find(row.fs, row.files, row.baseline);
-            if (base != nullptr && !base->series.samples.empty()) {
-                char text[32];
-                if (row.target == Target::ExtraMegabytes) {
-                    const double extra = row.series.median() - base->series.median();
-                    std::snprintf(text, sizeof text, "%+.1f MB", extra);
-                    ratio = text;
-                    std::snprintf(text, sizeof text, "<=+%.0f MB", row.limit);
-                    target = text;
-                    verdict = extra <= row.limit ? "met" : "MISSED";
-                } else {
-                    const double value = row.series.median() / base->series.median();
-                    std::snprintf(text, sizeof text, "%.2fx", value);
-                    ratio = text;
-                    if (row.target == Target::Ratio) {
-                        std::snprintf(text, sizeof text, "<=%.2fx", row.limit);
-                        target = text;
-                        verdict = value <= row.limit ? "met" : "MISSED";
-                    }
-                }
-                if (verdict == "MISSED") {
-                    ++missed;
-                }
-                verdict += (verdict.empty() ? "vs " : " vs ") + row.baseline;
-            }
-            std::printf("%-6s %6s  %-44s %10s %21s  %8s  %-7s %s\n", row.fs.c_str(),
-                        row.files.c_str(), row.what.c_str(), median, range, ratio.c_str(),
-                        target.c_str(), verdict.c_str());
-        }
-        return missed;
-    }
-
-private:
-    std::deque<Row> rows_;  // rows are added while earlier ones are held by reference
-};
+using bench::CannotMeasure;
+using bench::Clock;
+using bench::millisecondsBetween;
+using bench::millisecondsSince;
+using bench::Row;
+using bench::Table;
+using bench::Target;
 
 // ---------------------------------------------------------------------------------------------
 // Folders and the bare-system baselines.
@@ -923,7 +803,7 @@ int main(int argc, char* argv[]) {
                     haveMmv ? "" : " mmv");
     }
 
-    Table table;
+    Table table(true);
     int status = 0;
     try {
         BenchWindow window(services);
@@ -948,6 +828,7 @@ int main(int argc, char* argv[]) {
         removeTree(joinPath(root, "empty"));
     }
     const int missed = table.print();
+    table.printMarkdown();
     std::printf("\n%d target%s missed\n", missed, missed == 1 ? "" : "s");
     return status;
 }

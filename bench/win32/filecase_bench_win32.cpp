@@ -35,13 +35,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/bench_table.h"
 #include "launch_probe.h"
 #include "ui/win32/common_controls.h"
 #include "ui/win32/file_list.h"
@@ -50,20 +50,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Something that makes the figures meaningless: the run stops with exit code 1.
-struct CannotMeasure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using bench::CannotMeasure;
+using bench::Clock;
+using bench::millisecondsBetween;
+using bench::millisecondsSince;
+using bench::Row;
+using bench::Table;
+using bench::Target;
 
 // "12.3 ms"-style text without the unit, for the profile's titles.
 std::string milliseconds(double value) {
@@ -75,156 +68,6 @@ std::string milliseconds(double value) {
 std::string narrow(const std::wstring& text) {
     return ui::win32::narrow(text);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Samples and the table.
-
-struct Series {
-    std::vector<double> samples;
-    double median() const {
-        if (samples.empty()) {
-            return 0;
-        }
-        std::vector<double> sorted = samples;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t mid = sorted.size() / 2;
-        return sorted.size() % 2 == 1 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-    }
-    double min() const { return *std::min_element(samples.begin(), samples.end()); }
-    double max() const { return *std::max_element(samples.begin(), samples.end()); }
-};
-
-enum class Target { None, Ratio, ExtraMegabytes };
-
-struct Row {
-    std::string files;
-    std::string what;
-    std::string unit;  // "ms", "us" or "MB"
-    Series series;
-    std::string baseline;  // the `what` of the baseline row with the same files, or empty
-    Target target = Target::None;
-    double limit = 0;
-};
-
-class Table {
-public:
-    // One row's cells as printed.
-    struct Cells {
-        std::string median;
-        std::string range;
-        std::string ratio;
-        std::string target;
-        std::string verdict;  // "met", "MISSED" or empty
-        bool missed = false;
-    };
-
-    Row& add(std::string files, std::string what, std::string unit, std::string baseline = {},
-             Target target = Target::None, double limit = 0) {
-        rows_.push_back(Row{std::move(files),
-                            std::move(what),
-                            std::move(unit),
-                            {},
-                            std::move(baseline),
-                            target,
-                            limit});
-        return rows_.back();
-    }
-
-    const Row* find(const std::string& files, const std::string& what) const {
-        for (const Row& row : rows_) {
-            if (row.files == files && row.what == what) {
-                return &row;
-            }
-        }
-        return nullptr;
-    }
-
-    // Returns the number of missed targets.
-    int print() const {
-        std::printf("\n%6s  %-52s %11s %21s  %9s  %-8s %s\n", "files", "measurement", "median",
-                    "min-max", "ratio", "target", "");
-        std::printf("%s\n", std::string(124, '-').c_str());
-        int missed = 0;
-        for (const Row& row : rows_) {
-            if (row.series.samples.empty()) {
-                continue;
-            }
-            const Cells cells = cellsOf(row);
-            missed += cells.missed ? 1 : 0;
-            std::string verdict = cells.verdict;
-            if (!row.baseline.empty() && !cells.ratio.empty()) {
-                verdict += (verdict.empty() ? "vs " : " vs ") + row.baseline;
-            }
-            std::printf("%6s  %-52s %11s %21s  %9s  %-8s %s\n", row.files.c_str(), row.what.c_str(),
-                        cells.median.c_str(), cells.range.c_str(), cells.ratio.c_str(),
-                        cells.target.c_str(), verdict.c_str());
-        }
-        return missed;
-    }
-
-    // The same rows as a Markdown table, for the README.
-    void printMarkdown() const {
-        std::printf("\n| files | measurement | median | min–max | ratio | target |\n");
-        std::printf("|---|---|---|---|---|---|\n");
-        for (const Row& row : rows_) {
-            if (row.series.samples.empty()) {
-                continue;
-            }
-            const Cells cells = cellsOf(row);
-            std::string what = row.what;
-            const std::size_t indent = what.find_first_not_of(' ');
-            if (indent != 0 && indent != std::string::npos) {
-                what = "— " + what.substr(indent);
-            }
-            std::string target = cells.target;
-            if (!target.empty()) {
-                target += cells.missed ? " **missed**" : " met";
-            }
-            std::printf("| %s | %s | %s | %s | %s | %s |\n", row.files.c_str(), what.c_str(),
-                        cells.median.c_str(), cells.range.c_str(), cells.ratio.c_str(),
-                        target.c_str());
-        }
-    }
-
-private:
-    Cells cellsOf(const Row& row) const {
-        Cells cells;
-        const int precision = row.unit == "MB" ? 1 : (row.series.median() < 10 ? 2 : 1);
-        char text[64];
-        std::snprintf(text, sizeof text, "%.*f %s", precision, row.series.median(),
-                      row.unit.c_str());
-        cells.median = text;
-        std::snprintf(text, sizeof text, "%.*f-%.*f", precision, row.series.min(), precision,
-                      row.series.max());
-        cells.range = text;
-        const Row* base = row.baseline.empty() ? nullptr : find(row.files, row.baseline);
-        if (base == nullptr || base->series.samples.empty()) {
-            return cells;
-        }
-        if (row.target == Target::ExtraMegabytes) {
-            const double extra = row.series.median() - base->series.median();
-            std::snprintf(text, sizeof text, "%+.1f MB", extra);
-            cells.ratio = text;
-            std::snprintf(text, sizeof text, "<=+%.0f MB", row.limit);
-            cells.target = text;
-            cells.missed = extra > row.limit;
-            cells.verdict = cells.missed ? "MISSED" : "met";
-        } else {
-            const double value = row.series.median() / base->series.median();
-            std::snprintf(text, sizeof text, "%.2fx", value);
-            cells.ratio = text;
-            if (row.target == Target::Ratio) {
-                std::snprintf(text, sizeof text, "<=%.2fx", row.limit);
-                cells.target = text;
-                cells.missed = value > row.limit;
-                cells.verdict = cells.missed ? "MISSED" : "met";
-            }
-        }
-        return cells;
-    }
-
-    std::deque<Row> rows_;  // rows are added while earlier ones are held by reference
-};
 
 // ---------------------------------------------------------------------------------------------
 // Folders and the bare-system baselines.
@@ -895,41 +738,42 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
                 converted.size());
     std::fflush(stdout);
 
-    Row& bareList = table.add(files, "bare FindFirstFileExW loop + sort", "ms");
-    Row& openFile1 = table.add(files, "open folder: File1 path write", "ms",
+    Row& bareList = table.add("", files, "bare FindFirstFileExW loop + sort", "ms");
+    Row& openFile1 = table.add("", files, "open folder: File1 path write", "ms",
                                "bare FindFirstFileExW loop + sort", Target::Ratio, 1.5);
-    Row& openDir1 = table.add(files, "open folder: Dir1 path write (+subfolders)", "ms",
+    Row& openDir1 = table.add("", files, "open folder: Dir1 path write (+subfolders)", "ms",
                               "bare FindFirstFileExW loop + sort", Target::Ratio, 1.5);
-    Row& openClear = table.add(files, "  of which unselecting every entry (LB_SETSEL)", "ms");
-    Row& bareYield2 = table.add(files, "bare 2N PeekMessageW loops", "ms");
-    Row& tick = table.add(files, "select all: tick Check1 (2N yields)", "ms",
+    Row& openClear = table.add("", files, "  of which unselecting every entry (LB_SETSEL)", "ms");
+    Row& bareYield2 = table.add("", files, "bare 2N PeekMessageW loops", "ms");
+    Row& tick = table.add("", files, "select all: tick Check1 (2N yields)", "ms",
                           "bare 2N PeekMessageW loops", Target::Ratio, 2);
-    Row& tickSelect = table.add(files, "  of which selecting each entry (LB_SETSEL)", "ms");
-    Row& tickInYields = table.add(files, "  of which in the yields (messages dispatched)", "ms");
-    Row& bareYield1 = table.add(files, "bare N PeekMessageW loops", "ms");
-    Row& recountRow = table.add(files, "recount: File1 mouse release (N yields)", "ms",
+    Row& tickSelect = table.add("", files, "  of which selecting each entry (LB_SETSEL)", "ms");
+    Row& tickInYields =
+        table.add("", files, "  of which in the yields (messages dispatched)", "ms");
+    Row& bareYield1 = table.add("", files, "bare N PeekMessageW loops", "ms");
+    Row& recountRow = table.add("", files, "recount: File1 mouse release (N yields)", "ms",
                                 "bare N PeekMessageW loops", Target::Ratio, 2);
-    Row& snapshot = table.add(files, "run's snapshot loop (N yields)", "ms",
+    Row& snapshot = table.add("", files, "run's snapshot loop (N yields)", "ms",
                               "bare N PeekMessageW loops", Target::Ratio, 2);
-    Row& peekCost = table.add(files, "  one PeekMessageW loop, empty queue", "us");
-    Row& listCallCost = table.add(files, "  one LB_GETSEL SendMessageW to File1", "us");
+    Row& peekCost = table.add("", files, "  one PeekMessageW loop, empty queue", "us");
+    Row& listCallCost = table.add("", files, "  one LB_GETSEL SendMessageW to File1", "us");
     Row& bareListCallCost =
-        table.add(files, "  one LB_GETSEL SendMessageW, list box not subclassed", "us");
+        table.add("", files, "  one LB_GETSEL SendMessageW, list box not subclassed", "us");
     const std::string selectedText =
         everyEntry ? "" : " (" + std::to_string(converted.size()) + " selected)";
     const std::string bareRenameWhat = "bare MoveFileExW x2 per file, lower+upper" + selectedText;
-    Row& bareRename = table.add(files, bareRenameWhat, "ms");
-    Row& run = table.add(files, "conversion run, lower+upper" + selectedText, "ms", bareRenameWhat,
-                         Target::Ratio, 1.15);
-    Row& renameLoop = table.add(files, "  of which rename loops", "ms", bareRenameWhat);
-    Row& runInYields = table.add(files, "  of which in the yields (messages dispatched)", "ms");
-    Row& rereads = table.add(files, "  of which the re-reads of File1", "ms");
-    Row& afterRereads = table.add(files, "  of which check and emptying the snapshot", "ms");
-    Row& runRest = table.add(files, "  of which the rest (snapshot, recount...)", "ms");
-    Row& perFile = table.add(files, "  bare MoveFileExW x2, one file", "ms");
-    Row& bareHeld = table.add(files, "  bare, the folder held open as the program's renamer", "ms",
-                              bareRenameWhat);
-    Row& keptSelected = table.add(files, "entries still selected after the run's re-read", "");
+    Row& bareRename = table.add("", files, bareRenameWhat, "ms");
+    Row& run = table.add("", files, "conversion run, lower+upper" + selectedText, "ms",
+                         bareRenameWhat, Target::Ratio, 1.15);
+    Row& renameLoop = table.add("", files, "  of which rename loops", "ms", bareRenameWhat);
+    Row& runInYields = table.add("", files, "  of which in the yields (messages dispatched)", "ms");
+    Row& rereads = table.add("", files, "  of which the re-reads of File1", "ms");
+    Row& afterRereads = table.add("", files, "  of which check and emptying the snapshot", "ms");
+    Row& runRest = table.add("", files, "  of which the rest (snapshot, recount...)", "ms");
+    Row& perFile = table.add("", files, "  bare MoveFileExW x2, one file", "ms");
+    Row& bareHeld = table.add("", files, "  bare, the folder held open as the program's renamer",
+                              "ms", bareRenameWhat);
+    Row& keptSelected = table.add("", files, "entries still selected after the run's re-read", "");
 
     std::vector<int> allEntries(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -1075,26 +919,26 @@ void measureChildren(Table& table, const Options& options) {
     std::printf("start-up and memory in child processes ...\n");
     std::fflush(stdout);
 
-    Row& bareStart = table.add("0", "start to shown: bare window, same captions", "ms");
-    Row& bareEntered = table.add("0", "  of which to wWinMain (Wine starts the process)", "ms");
-    Row& start = table.add("0", "start to shown: the program's window", "ms",
+    Row& bareStart = table.add("", "0", "start to shown: bare window, same captions", "ms");
+    Row& bareEntered = table.add("", "0", "  of which to wWinMain (Wine starts the process)", "ms");
+    Row& start = table.add("", "0", "start to shown: the program's window", "ms",
                            "start to shown: bare window, same captions", Target::Ratio, 1.2);
-    Row& entered = table.add("0", "  of which to wWinMain (Wine starts the process)", "ms");
-    Row& controls = table.add("0", "  of which the common controls", "ms");
-    Row& constructed = table.add("0", "  of which MainWindow() (the drives' source)", "ms");
-    Row& created = table.add("0", "  of which create() (controls, lists, drives)", "ms");
-    Row& shown = table.add("0", "  of which show() (shown and painted)", "ms");
-    Row& bareAfterMain = table.add("0", "wWinMain to shown: bare window", "ms");
-    Row& afterMain = table.add("0", "wWinMain to shown: the program's window", "ms",
+    Row& entered = table.add("", "0", "  of which to wWinMain (Wine starts the process)", "ms");
+    Row& controls = table.add("", "0", "  of which the common controls", "ms");
+    Row& constructed = table.add("", "0", "  of which MainWindow() (the drives' source)", "ms");
+    Row& created = table.add("", "0", "  of which create() (controls, lists, drives)", "ms");
+    Row& shown = table.add("", "0", "  of which show() (shown and painted)", "ms");
+    Row& bareAfterMain = table.add("", "0", "wWinMain to shown: bare window", "ms");
+    Row& afterMain = table.add("", "0", "wWinMain to shown: the program's window", "ms",
                                "wWinMain to shown: bare window");
-    Row& bareStartListed = table.add(files, "start to shown: bare window, same captions", "ms");
-    Row& startListed = table.add(files, "start to shown: the program's window", "ms",
+    Row& bareStartListed = table.add("", files, "start to shown: bare window, same captions", "ms");
+    Row& startListed = table.add("", files, "start to shown: the program's window", "ms",
                                  "start to shown: bare window, same captions");
-    Row& emptyMemory = table.add(files, "peak working set: the program, empty folder", "MB");
+    Row& emptyMemory = table.add("", files, "peak working set: the program, empty folder", "MB");
     Row& listedMemory =
-        table.add(files, "peak working set: the program, folder listed", "MB",
+        table.add("", files, "peak working set: the program, folder listed", "MB",
                   "peak working set: the program, empty folder", Target::ExtraMegabytes, 15);
-    Row& bareMemory = table.add("0", "peak working set: bare window, same captions", "MB");
+    Row& bareMemory = table.add("", "0", "peak working set: bare window, same captions", "MB");
     // One warm-up of each, so that every measured start finds the files in the page cache.
     startupTime(bare, empty);
     startupTime(program, empty);
@@ -1157,7 +1001,7 @@ int wmain(int argc, wchar_t* argv[]) {
     // bench's own drive count as unavailable.
     services.probeTimeout = std::chrono::seconds(30);
 
-    Table table;
+    Table table(false);
     int status = 0;
     try {
         BenchWindow window(services);
