@@ -65,13 +65,8 @@ extern char** environ;
 
 namespace {
 
-using bench::CannotMeasure;
-using bench::Clock;
-using bench::millisecondsBetween;
-using bench::millisecondsSince;
-using bench::Row;
-using bench::Table;
-using bench::Target;
+// The clock, the samples and the table of bench_table.h.
+using namespace bench;
 
 // ---------------------------------------------------------------------------------------------
 // Folders and the bare-system baselines.

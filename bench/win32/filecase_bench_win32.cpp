@@ -50,13 +50,8 @@
 
 namespace {
 
-using bench::CannotMeasure;
-using bench::Clock;
-using bench::millisecondsBetween;
-using bench::millisecondsSince;
-using bench::Row;
-using bench::Table;
-using bench::Target;
+// The clock, the samples and the table of bench_table.h.
+using namespace bench;
 
 // "12.3 ms"-style text without the unit, for the profile's titles.
 std::string milliseconds(double value) {
