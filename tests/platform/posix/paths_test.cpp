@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "support/param_name.h"
+#include "support/path_rules.h"
 
 namespace {
+
+using testsupport::PathRow;
+using testsupport::PathRules;
 
 TEST(FolderPrefixTest, AddsExactlyOneSeparator) {
     EXPECT_EQ(platform::folderPrefix("/"), "/");
@@ -19,31 +23,6 @@ TEST(PathSeparator, IsSlashInThePathRules) {
     EXPECT_EQ(platform::pathSeparator(), '/');
     EXPECT_EQ(platform::joinPath("/", "a"), "/a");
     EXPECT_EQ(platform::joinPath("/home", "a b"), "/home/a b");
-}
-
-struct PathRow {
-    const char* what;
-    std::string path;
-    bool absolute;
-    std::string root;
-    std::string normalised;  // for absolute paths
-    std::string parent;      // of the normalised path
-    std::vector<std::string> names;
-};
-
-class PathRules : public testing::TestWithParam<PathRow> {};
-
-TEST_P(PathRules, TakeThePathApart) {
-    const PathRow& row = GetParam();
-    EXPECT_EQ(platform::isAbsolutePath(row.path), row.absolute);
-    EXPECT_EQ(platform::rootOf(row.path), row.root);
-    if (!row.absolute) {
-        return;
-    }
-    const std::string normalised = platform::normalizePath(row.path);
-    EXPECT_EQ(normalised, row.normalised);
-    EXPECT_EQ(platform::parentFolder(normalised), row.parent);
-    EXPECT_EQ(platform::namesBelowRoot(normalised), row.names);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,9 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathRow{"a backslash is part of a name", "/a\\b", true, "/", "/a\\b", "/", {"a\\b"}},
         PathRow{"relative", "home/user", false, "", "", "", {}},
         PathRow{"empty", "", false, "", "", "", {}}),
-    [](const testing::TestParamInfo<PathRow>& row) {
-        return testsupport::alphanumericName(row.param.what);
-    });
+    testsupport::pathRowName);
 
 TEST(DriveTextForMessage, KeepsAMountPointAsItIs) {
     EXPECT_EQ(platform::driveTextForMessage("/media/Usb Stick"), "/media/Usb Stick");

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "support/param_name.h"
+#include "support/path_rules.h"
 
 namespace {
+
+using testsupport::PathRow;
+using testsupport::PathRules;
 
 TEST(PathsWin32Test, FolderPrefixAddsExactlyOneBackslash) {
     EXPECT_EQ(platform::folderPrefix("C:\\"), "C:\\");
@@ -16,33 +20,8 @@ TEST(PathsWin32Test, FolderPrefixAddsExactlyOneBackslash) {
     EXPECT_EQ(platform::joinPath("\\\\server\\share\\", "x"), "\\\\server\\share\\x");
 }
 
-struct PathRow {
-    const char* what;
-    std::string path;
-    bool absolute;
-    std::string root;
-    std::string normalised;
-    std::string parent;
-    std::vector<std::string> names;
-};
-
-class PathRulesWin32 : public testing::TestWithParam<PathRow> {};
-
-TEST_P(PathRulesWin32, TakeThePathApart) {
-    const PathRow& row = GetParam();
-    EXPECT_EQ(platform::isAbsolutePath(row.path), row.absolute);
-    EXPECT_EQ(platform::rootOf(row.path), row.root);
-    if (!row.absolute) {
-        return;
-    }
-    const std::string normalised = platform::normalizePath(row.path);
-    EXPECT_EQ(normalised, row.normalised);
-    EXPECT_EQ(platform::parentFolder(normalised), row.parent);
-    EXPECT_EQ(platform::namesBelowRoot(normalised), row.names);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Paths, PathRulesWin32,
+    Paths, PathRules,
     testing::Values(
         PathRow{"drive root", "C:\\", true, "C:\\", "C:\\", "C:\\", {}},
         PathRow{"two folders",
@@ -64,9 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathRow{"drive without a backslash", "C:Users", false, "", "", "", {}},
         PathRow{"server without a share", "\\\\server", false, "", "", "", {}},
         PathRow{"relative", "Users\\Anna", false, "", "", "", {}}),
-    [](const testing::TestParamInfo<PathRow>& row) {
-        return testsupport::alphanumericName(row.param.what);
-    });
+    testsupport::pathRowName);
 
 TEST(PathsWin32Test, DriveTextForMessageIsUpperCase) {
     EXPECT_EQ(platform::driveTextForMessage("c: [system]"), "C: [SYSTEM]");
