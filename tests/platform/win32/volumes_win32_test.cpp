@@ -10,23 +10,15 @@
 #include <vector>
 
 #include "platform/win32/wide_names.h"
+#include "support/absent_drive.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+using testsupport::absentDriveLetter;
+
 using platform::Drive;
 using platform::Volumes;
-
-// A drive letter that the system does not have, or 0 when all 26 are taken.
-char absentDriveLetter() {
-    const DWORD present = GetLogicalDrives();
-    for (int letter = 25; letter >= 0; --letter) {
-        if ((present & (1u << letter)) == 0) {
-            return static_cast<char>('A' + letter);
-        }
-    }
-    return '\0';
-}
 
 class FixedSource final : public platform::VolumeSource {
 public:

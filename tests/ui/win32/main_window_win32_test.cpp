@@ -18,11 +18,14 @@
 #include "platform/paths.h"
 #include "platform/volumes.h"
 #include "platform/win32/wide_names.h"
+#include "support/absent_drive.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/look.h"
 #include "window_driver.h"
 
 namespace {
+
+using testsupport::absentDriveLetter;
 
 using win32test::pressAlt;
 using win32test::pressKey;
@@ -637,16 +640,6 @@ TEST(LayoutWin32Test, BannerPressOpensTheWebsiteOnTheLeftButtonOnly) {
 
 // ---------------------------------------------------------------------------------------------
 // An unavailable drive: error 68's message, and the drive list goes back.
-
-char absentDriveLetter() {
-    const DWORD present = GetLogicalDrives();
-    for (int letter = 25; letter >= 0; --letter) {
-        if ((present & (1u << letter)) == 0) {
-            return static_cast<char>('A' + letter);
-        }
-    }
-    return '\0';
-}
 
 // The system's drives plus one more whose probe fails at once or never answers in time.
 class DriveWithoutAnswer final : public platform::VolumeSource {
