@@ -75,7 +75,12 @@ void DriveList::create(HWND parent, int id, const RECT& bounds, HFONT font, int 
     }());
     setFont(font, bounds.bottom - bounds.top, dpi);
     populate({});
-    setDriveFromPath(platform::processCurrentFolder());
+    // The list starts on the drive of the process's current folder, where the folder list
+    // starts too: no one is told of a change (which would probe the drive and list the folder
+    // again).
+    if (const auto index = volumes_->driveIndexForPath(platform::processCurrentFolder())) {
+        setCurrentIndex(static_cast<int>(*index));
+    }
     lastMountPoint_ = mountPoint();
 }
 

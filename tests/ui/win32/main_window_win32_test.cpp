@@ -639,6 +639,39 @@ TEST(LayoutWin32Test, BannerPressOpensTheWebsiteOnTheLeftButtonOnly) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The start asks the drives nothing but the shown drive's label: no drive is probed (a dead
+// network drive would hold the start for the probe's limit) and no other drive is described (a
+// disc would spin up).
+
+class CountingSource final : public platform::VolumeSource {
+public:
+    std::vector<platform::Drive> drives() override { return platform::enumerateDrives(); }
+    int probe(const platform::Drive& drive) override {
+        ++probes;
+        return platform::makeSystemVolumeSource()->probe(drive);
+    }
+    void describe(platform::Drive& drive) override {
+        described.push_back(drive.mountPoint);
+        platform::describeDrive(drive);
+    }
+    int probes = 0;
+    std::vector<std::string> described;
+};
+
+TEST(StartWin32Test, NoDriveIsProbedAndOnlyTheShownOneDescribed) {
+    auto source = std::make_shared<CountingSource>();
+    ui::win32::MainWindowServices services;
+    services.volumeSource = source;
+    WindowInFolder test({"a.txt"}, services);
+    pump();
+
+    EXPECT_EQ(source->probes, 0);
+    const std::string shown = test.window().Drive1.mountPoint();
+    EXPECT_EQ(source->described, std::vector<std::string>{shown});
+    EXPECT_EQ(test.entries(), std::vector<std::string>{"a.txt"});
+}
+
+// ---------------------------------------------------------------------------------------------
 // An unavailable drive: error 68's message, and the drive list goes back.
 
 // The system's drives plus one more whose probe fails at once or never answers in time.
