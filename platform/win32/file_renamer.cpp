@@ -114,7 +114,7 @@ std::vector<std::string> FolderRenamer::listNames(std::error_code& error) const 
         const std::wstring pattern = impl_->folder + L'*';
         WIN32_FIND_DATAW data{};
         const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
-                                             FindExSearchNameMatch, nullptr, 0);
+                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
         if (find == INVALID_HANDLE_VALUE) {
             error = systemError(GetLastError());
             return {};
