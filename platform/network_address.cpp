@@ -2,22 +2,10 @@
 #include <string_view>
 
 #include "platform/network_drive.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // One round of percent-decoding: every "%XY" with two hexadecimal digits becomes its byte.
 std::string percentDecoded(std::string_view text) {
@@ -25,8 +13,8 @@ std::string percentDecoded(std::string_view text) {
     decoded.reserve(text.size());
     for (std::size_t index = 0; index < text.size(); ++index) {
         if (text[index] == '%' && index + 2 < text.size()) {
-            const int high = hexValue(text[index + 1]);
-            const int low = hexValue(text[index + 2]);
+            const int high = hexDigitValue(text[index + 1]);
+            const int low = hexDigitValue(text[index + 2]);
             if (high >= 0 && low >= 0) {
                 decoded.push_back(static_cast<char>(high * 16 + low));
                 index += 2;

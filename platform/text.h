@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-// Byte-level text rules that every system shares: how long a UTF-8 sequence is, and the one ASCII
-// case fold (A-Z and a-z only, every other byte as it is).
+// Byte-level text rules that every system shares: how long a UTF-8 sequence is, the one ASCII
+// case fold (A-Z and a-z only, every other byte as it is), and hexadecimal digits.
 namespace platform {
 
 // Length of the well-formed UTF-8 sequence that starts at `pos` (which must be inside `text`), or 0
@@ -20,6 +20,20 @@ constexpr char asciiLower(char c) noexcept {
 // a-z to A-Z; every other byte stays.
 constexpr char asciiUpper(char c) noexcept {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
+constexpr int hexDigitValue(char c) noexcept {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
 }
 
 // Whether two texts are equal once their ASCII letters are folded to one case.
