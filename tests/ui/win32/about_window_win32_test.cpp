@@ -43,44 +43,25 @@ TEST(AboutPaintingWin32Test, TheClientAreaIsWhiteWithTheNoticeDrawnOnIt) {
             GetClientRect(window.hwnd(), &client);
             ASSERT_GT(client.right, 0);
             ASSERT_GT(client.bottom, 0);
-            BITMAPINFO info{};
-            info.bmiHeader.biSize = sizeof(info.bmiHeader);
-            info.bmiHeader.biWidth = client.right;
-            info.bmiHeader.biHeight = -client.bottom;  // top-down rows
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
-            void* bits = nullptr;
-            const HDC dc = CreateCompatibleDC(nullptr);
-            const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-            ASSERT_NE(bitmap, nullptr);
-            const HGDIOBJ previous = SelectObject(dc, bitmap);
-            // Black to start with, so that a window that draws nothing is seen.
-            const auto* pixels = static_cast<const std::uint32_t*>(bits);
-            std::fill_n(static_cast<std::uint32_t*>(bits),
-                        static_cast<std::size_t>(client.right) * client.bottom, 0u);
-            EXPECT_TRUE(PrintWindow(window.hwnd(), dc, PW_CLIENTONLY));
+            win32test::PixelCanvas canvas(client.right, client.bottom);
+            ASSERT_TRUE(canvas.valid());
+            EXPECT_TRUE(PrintWindow(window.hwnd(), canvas.dc(), PW_CLIENTONLY));
             GdiFlush();
-            const auto at = [&](int x, int y) {
-                return pixels[static_cast<std::size_t>(y) * client.right + x] & 0x00FFFFFFu;
-            };
+            const auto at = [&](int x, int y) { return canvas.colour(x, y); };
             // The bottom-left corner is bare background.
-            EXPECT_EQ(at(1, client.bottom - 2), 0x00FFFFFFu);
+            EXPECT_EQ(at(1, client.bottom - 2), RGB(255, 255, 255));
             // The notice: some pixels in its rectangle are not background.
             const RECT notice = window.controlRect("Lbl_CopyRight");
             ASSERT_FALSE(IsRectEmpty(&notice));
             int inked = 0;
             for (int y = notice.top; y < std::min<LONG>(notice.bottom, client.bottom); ++y) {
                 for (int x = notice.left; x < std::min<LONG>(notice.right, client.right); ++x) {
-                    if (at(x, y) != 0x00FFFFFFu) {
+                    if (at(x, y) != RGB(255, 255, 255)) {
                         ++inked;
                     }
                 }
             }
             EXPECT_GT(inked, 0);
-            SelectObject(dc, previous);
-            DeleteObject(bitmap);
-            DeleteDC(dc);
             checked = true;
             window.close();
         },

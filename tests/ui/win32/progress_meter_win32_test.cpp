@@ -37,19 +37,9 @@ TEST_P(ProgressMeterWin32Test, OnlyTheColoursOfTheDesign) {
 
     RECT client{};
     GetClientRect(window.meter().hwnd(), &client);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    const HGDIOBJ previous = SelectObject(dc, bitmap);
-    window.meter().render(dc);
+    win32test::PixelCanvas canvas(client.right, client.bottom);
+    ASSERT_TRUE(canvas.valid());
+    window.meter().render(canvas.dc());
     GdiFlush();
 
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -59,11 +49,9 @@ TEST_P(ProgressMeterWin32Test, OnlyTheColoursOfTheDesign) {
     const RECT bar = window.controlRect("Progress1");
     int whiteText = 0;
     int fillText = 0;
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
     for (int y = 0; y < client.bottom; ++y) {
         for (int x = 0; x < client.right; ++x) {
-            const std::uint32_t bgr = pixels[y * client.right + x];
-            const COLORREF colour = RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
+            const COLORREF colour = canvas.colour(x, y);
             ASSERT_TRUE(allowed.contains(colour))
                 << "pixel " << x << "," << y << " is " << std::hex << colour;
             // Inside the text's box and off the border lines.
@@ -79,9 +67,6 @@ TEST_P(ProgressMeterWin32Test, OnlyTheColoursOfTheDesign) {
             }
         }
     }
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     EXPECT_EQ(whiteText > 0, row.textUnderBar);
     EXPECT_EQ(fillText > 0, row.textBesideBar);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,54 @@ struct Recorder {
     int websiteOpened = 0;
     int networkDialogs = 0;
     int processEnds = 0;
+};
+
+// A 32-bit top-down bitmap in a memory device context, to paint a window into and read its
+// pixels back. It starts black, so that a window that paints nothing is seen.
+class PixelCanvas {
+public:
+    PixelCanvas(int width, int height) : width_(width), height_(height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc_ = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap_ != nullptr) {
+            pixels_ = static_cast<std::uint32_t*>(bits);
+            std::fill_n(pixels_, static_cast<std::size_t>(width) * height, 0u);
+            previous_ = SelectObject(dc_, bitmap_);
+        }
+    }
+    ~PixelCanvas() {
+        if (bitmap_ != nullptr) {
+            SelectObject(dc_, previous_);
+            DeleteObject(bitmap_);
+        }
+        DeleteDC(dc_);
+    }
+    PixelCanvas(const PixelCanvas&) = delete;
+    PixelCanvas& operator=(const PixelCanvas&) = delete;
+
+    bool valid() const { return pixels_ != nullptr; }
+    HDC dc() const { return dc_; }
+    // The pixel at (x, y) as a COLORREF, once the drawing is flushed (GdiFlush).
+    COLORREF colour(int x, int y) const {
+        const std::uint32_t bgr = pixels_[static_cast<std::size_t>(y) * width_ + x];
+        return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
+    }
+
+private:
+    int width_;
+    int height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    std::uint32_t* pixels_ = nullptr;
 };
 
 // Runs every pending message, a few rounds so that messages posted while handling others run too.
