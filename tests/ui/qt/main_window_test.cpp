@@ -30,6 +30,8 @@
 #include "ui/qt/folder_list.h"
 #include "ui/qt/progress_meter.h"
 
+#include "message_box_seen.h"
+
 namespace {
 
 // Drives chosen by the test; each mount point's probe answer is given with it.
@@ -99,36 +101,6 @@ struct Recorder {
     bool realMessageBoxes = false;
 };
 
-// What the real message box showed: its text format and the text of its label.
-struct ShownBox {
-    Qt::TextFormat format = Qt::AutoText;
-    Qt::TextFormat labelFormat = Qt::AutoText;
-    QString labelText;
-};
-
-// Shows `message` in the real box, reads the box from inside its event loop and presses OK.
-ShownBox showAndAnswer(QWidget* owner, const ui::Message& message) {
-    ShownBox shown;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        poll.stop();
-        shown.format = box->textFormat();
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            shown.labelFormat = label->textFormat();
-            shown.labelText = label->text();
-        }
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll.start();
-    ui::showMessageBox(owner, message);
-    return shown;
-}
-
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
@@ -150,7 +122,7 @@ private:
     std::shared_ptr<FakeVolumeSource> source_;
     std::shared_ptr<platform::Volumes> volumes_;
     Recorder recorder_;
-    std::vector<ShownBox> shownBoxes_;
+    std::vector<qttest::SeenBox> shownBoxes_;
     std::unique_ptr<ui::MainWindow> window_;
 
     ui::MainWindow& makeWindow() {
@@ -174,7 +146,7 @@ private:
         services.messageBox = [this](QWidget* owner, const ui::Message& message) {
             recorder_.messages.push_back(message);
             if (recorder_.realMessageBoxes) {
-                shownBoxes_.push_back(showAndAnswer(owner, message));
+                shownBoxes_.push_back(qttest::showAndAnswer(owner, message));
             }
         };
         services.mapNetworkDrive = [this](QWidget*) {
@@ -1024,7 +996,7 @@ private Q_SLOTS:
         QCOMPARE(recorder_.messages.size(), std::size_t{1});
         QCOMPARE(recorder_.messages.front().text, expected);
         QCOMPARE(shownBoxes_.size(), std::size_t{1});
-        QCOMPARE(shownBoxes_.front().format, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().boxFormat, Qt::PlainText);
         QCOMPARE(shownBoxes_.front().labelFormat, Qt::PlainText);
         QCOMPARE(shownBoxes_.front().labelText, expected);
         QCOMPARE(window.Drive1->mountPoint(), std::string("/"));
@@ -1045,7 +1017,7 @@ private Q_SLOTS:
         window.Command1Click(0);
 
         QCOMPARE(shownBoxes_.size(), std::size_t{1});
-        QCOMPARE(shownBoxes_.front().format, Qt::PlainText);
+        QCOMPARE(shownBoxes_.front().boxFormat, Qt::PlainText);
         QCOMPARE(shownBoxes_.front().labelFormat, Qt::PlainText);
         QCOMPARE(shownBoxes_.front().labelText, recorder_.messages.front().text);
         QVERIFY2(shownBoxes_.front().labelText.contains(

@@ -1,47 +1,15 @@
 #include "ui/qt/message_box.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QLabel>
 #include <QTest>
-#include <QTimer>
+
+#include "message_box_seen.h"
 
 namespace {
 
-// What the box showed while it was open.
-struct SeenBox {
-    bool found = false;
-    Qt::TextFormat boxFormat = Qt::AutoText;
-    Qt::TextFormat labelFormat = Qt::AutoText;
-    QString labelText;
-    QString title;
-    int buttons = 0;
-};
+using qttest::SeenBox;
 
-// Shows `message` in the real box, looks at the box from inside its event loop and presses OK.
 SeenBox showAndAnswer(const ui::Message& message) {
-    SeenBox seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        poll.stop();
-        seen.found = true;
-        seen.boxFormat = box->textFormat();
-        seen.title = box->windowTitle();
-        seen.buttons = static_cast<int>(box->buttons().size());
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            seen.labelFormat = label->textFormat();
-            seen.labelText = label->text();
-        }
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll.start();
-    ui::showMessageBox(nullptr, message);
-    return seen;
+    return qttest::showAndAnswer(nullptr, message);
 }
 
 }  // namespace
