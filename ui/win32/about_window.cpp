@@ -147,8 +147,7 @@ RECT AboutWindow::controlRect(std::string_view name) const {
     }
     RECT bounds{};
     if (const HWND native = control(name)) {
-        GetWindowRect(native, &bounds);
-        MapWindowPoints(HWND_DESKTOP, GetParent(native), reinterpret_cast<POINT*>(&bounds), 2);
+        bounds = boundsInParent(native);
     }
     return bounds;
 }

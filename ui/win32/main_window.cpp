@@ -631,8 +631,7 @@ RECT MainWindow::controlRect(std::string_view name) const {
     }
     RECT bounds{};
     if (const HWND native = control(name)) {
-        GetWindowRect(native, &bounds);
-        MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&bounds), 2);
+        bounds = boundsInParent(native);
         if (native == Drive1.hwnd()) {
             COMBOBOXINFO info{};
             info.cbSize = sizeof(info);

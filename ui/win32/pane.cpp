@@ -145,14 +145,7 @@ void Pane::render(HDC dc) const {
 
 void Pane::relayout() {
     surface_.layout(fonts_);
-    const RECT bounds = controlRect(control_, fonts_.dpi());
-    RECT now{};
-    GetWindowRect(hwnd_, &now);
-    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&now), 2);
-    if (EqualRect(&now, &bounds) == FALSE) {
-        MoveWindow(hwnd_, bounds.left, bounds.top, bounds.right - bounds.left,
-                   bounds.bottom - bounds.top, TRUE);
-    }
+    moveChild(hwnd_, controlRect(control_, fonts_.dpi()));
     // Its surface may have changed (the fonts of another DPI); before it is first shown there is
     // nothing to paint again.
     if (IsWindowVisible(hwnd_) != FALSE) {

@@ -47,6 +47,21 @@ HWND createControl(const CreateControlArgs& args) {
     return hwnd;
 }
 
+RECT boundsInParent(HWND hwnd) {
+    RECT bounds{};
+    GetWindowRect(hwnd, &bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+void moveChild(HWND hwnd, const RECT& bounds) {
+    const RECT now = boundsInParent(hwnd);
+    if (EqualRect(&now, &bounds) == FALSE) {
+        MoveWindow(hwnd, bounds.left, bounds.top, bounds.right - bounds.left,
+                   bounds.bottom - bounds.top, TRUE);
+    }
+}
+
 void placeWithClientSize(HWND hwnd, int left, int top, int clientWidth, int clientHeight) {
     RECT window{};
     RECT client{};

@@ -30,6 +30,14 @@ struct CreateControlArgs {
 
 HWND createControl(const CreateControlArgs& args);
 
+// A child window's rectangle in its parent's client coordinates.
+RECT boundsInParent(HWND hwnd);
+
+// Moves a child window to `bounds` (its parent's client coordinates), unless it is there
+// already: a move is a round trip to the window manager, and laying a window out again at the
+// same DPI moves nothing.
+void moveChild(HWND hwnd, const RECT& bounds);
+
 // Moves a top-level window to `left`, `top` and sizes it so that its client area is exactly
 // `clientWidth` x `clientHeight`, whatever the frame around it measures.
 void placeWithClientSize(HWND hwnd, int left, int top, int clientWidth, int clientHeight);
@@ -44,19 +52,8 @@ public:
 
     bool isEnabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
     void setEnabled(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
-    // Each of these leaves a control that is already so as it is: a move is a round trip to the
-    // window manager, and laying the window out again at the same DPI changes nothing.
-    void setBounds(const RECT& bounds) {
-        RECT now{};
-        if (GetWindowRect(hwnd_, &now) != FALSE) {
-            MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&now), 2);
-            if (EqualRect(&now, &bounds) != FALSE) {
-                return;
-            }
-        }
-        MoveWindow(hwnd_, bounds.left, bounds.top, bounds.right - bounds.left,
-                   bounds.bottom - bounds.top, TRUE);
-    }
+    void setBounds(const RECT& bounds) { moveChild(hwnd_, bounds); }
+    // A font it has already is not sent again (a font change lays the control out anew).
     void setFont(HFONT font) {
         if (reinterpret_cast<HFONT>(send(WM_GETFONT)) != font) {
             send(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
