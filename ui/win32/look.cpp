@@ -1,7 +1,5 @@
 #include "ui/win32/look.h"
 
-#include <map>
-
 #include "forms/twips.h"
 #include "ui/win32/win_gui.h"
 
@@ -87,10 +85,6 @@ SIZE windowSizeFor(int clientWidth, int clientHeight, DWORD style, DWORD exStyle
 }
 
 HICON stockSmallIcon(SHSTOCKICONID id) {
-    static std::map<SHSTOCKICONID, HICON> icons;
-    if (const auto found = icons.find(id); found != icons.end()) {
-        return found->second;
-    }
     HICON icon = nullptr;
     SHSTOCKICONINFO info{};
     info.cbSize = sizeof(info);
@@ -104,7 +98,6 @@ HICON stockSmallIcon(SHSTOCKICONID id) {
                                                  IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
         }
     }
-    icons.emplace(id, icon);
     return icon;
 }
 
