@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <system_error>
+#include <utility>
 
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
@@ -112,9 +113,7 @@ int FolderList::setPath(const std::string& folderPath) {
 }
 
 std::optional<std::vector<platform::RawName>> FolderList::takeListedFiles() {
-    std::optional<std::vector<platform::RawName>> files = std::move(listedFiles_);
-    listedFiles_.reset();
-    return files;
+    return std::exchange(listedFiles_, std::nullopt);
 }
 
 int FolderList::setDrive(const std::string& driveText) {
