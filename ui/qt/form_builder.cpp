@@ -186,15 +186,16 @@ void applyLook(QWidget* widget, const forms::Control& control, const QPalette& w
     }
 }
 
-// The size, in half points, at which to measure `label` first when its text must end before
-// `room`. Measuring a label in a size of its font loads that size (glyph outlines, metrics), a
-// few milliseconds for a CJK font; so the text is measured in the window's font, which is loaded
-// already, and scaled to the label's size: the largest size whose scaled text ends before `room`
-// is the one to try. A slanted font reaches beyond its line by about a quarter of its ascent.
+// The size, in points and a whole number of half points below the label's own, at which to
+// measure `label` first when its text must end before `room`. Measuring a label in a size of its
+// font loads that size (glyph outlines, metrics), a few milliseconds for a CJK font; so the text is
+// measured in the window's font, which is loaded already, and scaled to the label's size: the
+// largest size whose scaled text ends before `room` is the one to try. A slanted font reaches
+// beyond its line by about a quarter of its ascent.
 double firstSizeToTry(const FormLabel& label, int room, double smallest) {
-    QFont font = label.font();
+    const QFont& font = label.font();
     const double points = font.pointSizeF();
-    QFont reference = label.window()->font();
+    const QFont& reference = label.window()->font();
     if (reference.family() != font.family() || reference.pointSizeF() <= 0 || points <= 0) {
         return points;
     }
