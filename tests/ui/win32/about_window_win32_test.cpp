@@ -171,21 +171,9 @@ TEST_P(AboutLayoutWin32Test, EveryControlAtItsTableRow) {
                              reinterpret_cast<LPARAM>(&suggested));
             }
             EXPECT_EQ(window.dpi(), dpi);
-            const forms::Window& form = forms::aboutForm();
-            RECT client{};
-            GetClientRect(window.hwnd(), &client);
-            EXPECT_EQ(client.right, forms::twips::toPixels(form.clientWidth, dpi));
-            EXPECT_EQ(client.bottom, forms::twips::toPixels(form.clientHeight, dpi));
-            for (const forms::Control& control : form.controls) {
-                const RECT expected = ui::win32::controlRect(control, dpi);
-                const RECT actual = window.controlRect(control.name);
-                EXPECT_EQ(actual.left, expected.left) << control.name;
-                EXPECT_EQ(actual.top, expected.top) << control.name;
-                if (!control.look.autoSize) {
-                    EXPECT_EQ(actual.right, expected.right) << control.name;
-                    EXPECT_EQ(actual.bottom, expected.bottom) << control.name;
-                }
-            }
+            win32test::expectEveryControlAtItsRow(
+                window.hwnd(), forms::aboutForm(), dpi,
+                [&](const forms::Control& control) { return window.controlRect(control.name); });
             pressKey(VK_RETURN);
         },
         nullptr);

@@ -574,31 +574,16 @@ TEST_P(LayoutWin32Test, EveryControlAtItsTableRow) {
         pump();
     }
     ASSERT_EQ(window.dpi(), dpi);
-    const forms::Window& form = forms::mainForm();
-    RECT client{};
-    GetClientRect(window.hwnd(), &client);
-    EXPECT_EQ(client.right, forms::twips::toPixels(form.clientWidth, dpi));
-    EXPECT_EQ(client.bottom, forms::twips::toPixels(form.clientHeight, dpi));
-    for (const forms::Control& control : form.controls) {
-        const RECT expected = ui::win32::controlRect(control, dpi);
-        RECT actual = window.controlRect(control.name);
-        if (control.name == "Progress1") {
-            // Emptied by the load handler: its width is the progress arithmetic's.
-            EXPECT_EQ(actual.right, actual.left) << control.name;
-            actual.right = expected.right;
-        }
-        if (control.look.autoSize) {
-            // An auto-size label keeps its left and top and takes its caption's size.
-            EXPECT_EQ(actual.left, expected.left) << control.name;
-            EXPECT_EQ(actual.top, expected.top) << control.name;
-            EXPECT_GT(actual.right, actual.left) << control.name;
-            continue;
-        }
-        EXPECT_EQ(actual.left, expected.left) << control.name;
-        EXPECT_EQ(actual.top, expected.top) << control.name;
-        EXPECT_EQ(actual.right, expected.right) << control.name;
-        EXPECT_EQ(actual.bottom, expected.bottom) << control.name;
-    }
+    win32test::expectEveryControlAtItsRow(
+        window.hwnd(), forms::mainForm(), dpi, [&](const forms::Control& control) {
+            RECT actual = window.controlRect(control.name);
+            if (control.name == "Progress1") {
+                // Emptied by the load handler: its width is the progress arithmetic's.
+                EXPECT_EQ(actual.right, actual.left) << control.name;
+                actual.right = ui::win32::controlRect(control, dpi).right;
+            }
+            return actual;
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, LayoutWin32Test, testing::Values(96, 144),

@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "forms/form.h"
+#include "forms/twips.h"
 #include "support/temp_folder.h"
 #include "ui/win32/common_controls.h"
+#include "ui/win32/look.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/win_gui.h"
@@ -82,6 +86,29 @@ private:
     HGDIOBJ previous_ = nullptr;
     std::uint32_t* pixels_ = nullptr;
 };
+
+// The window's client area and every control of `form` where the table puts them at `dpi`; an
+// auto-size label keeps its left and top and takes its caption's size. `rectOf` gives a
+// control's rectangle as the window reports it.
+inline void expectEveryControlAtItsRow(HWND window, const forms::Window& form, int dpi,
+                                       const std::function<RECT(const forms::Control&)>& rectOf) {
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, forms::twips::toPixels(form.clientWidth, dpi));
+    EXPECT_EQ(client.bottom, forms::twips::toPixels(form.clientHeight, dpi));
+    for (const forms::Control& control : form.controls) {
+        const RECT expected = ui::win32::controlRect(control, dpi);
+        const RECT actual = rectOf(control);
+        EXPECT_EQ(actual.left, expected.left) << control.name;
+        EXPECT_EQ(actual.top, expected.top) << control.name;
+        if (control.look.autoSize) {
+            EXPECT_GT(actual.right, actual.left) << control.name;
+            continue;
+        }
+        EXPECT_EQ(actual.right, expected.right) << control.name;
+        EXPECT_EQ(actual.bottom, expected.bottom) << control.name;
+    }
+}
 
 // Runs every pending message, a few rounds so that messages posted while handling others run too.
 inline void pump() {
