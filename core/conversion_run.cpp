@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/file_listing.h"
 #include "core/progress.h"
 #include "core/run_journal.h"
 #include "core/selection_tracking.h"
@@ -18,16 +19,18 @@
 namespace core {
 namespace {
 
-constexpr Control kDisabledDuringRun[] = {
-    Control::Drive1,     Control::Dir1,       Control::File1,
-    Control::Command1_0, Control::Command1_1, Control::Command1_2,
-    Control::Command2,   Control::Command3,   Control::Check1,
+using forms::MainControl;
+
+constexpr MainControl kDisabledDuringRun[] = {
+    MainControl::Drive1,     MainControl::Dir1,       MainControl::File1,
+    MainControl::Command1_0, MainControl::Command1_1, MainControl::Command1_2,
+    MainControl::Command2,   MainControl::Command3,   MainControl::Check1,
 };
 
 // The conversion buttons are left out: the final recount decides them.
-constexpr Control kEnabledAfterRun[] = {
-    Control::Drive1,   Control::Dir1,     Control::File1,  Control::Command1_2,
-    Control::Command2, Control::Command3, Control::Check1,
+constexpr MainControl kEnabledAfterRun[] = {
+    MainControl::Drive1,   MainControl::Dir1,     MainControl::File1,  MainControl::Command1_2,
+    MainControl::Command2, MainControl::Command3, MainControl::Check1,
 };
 
 // What became of one selected entry.
@@ -163,7 +166,7 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
                         const RunEnvironment& environment) {
     const std::string folderPrefix = platform::folderPrefix(view.folderPath());
 
-    for (const Control control : kDisabledDuringRun) {
+    for (const MainControl control : kDisabledDuringRun) {
         view.setEnabled(control, false);
     }
 
@@ -184,7 +187,7 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
     }
 
     RunReport report;
-    report.unlistedFiles = view.unlistedFileCount();
+    report.unlistedFiles = state.UnlistedFiles;
 
     view.repaintProgressLabel();
 
@@ -218,7 +221,7 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
         view.yield();
     }
 
-    view.rereadFiles();
+    RereadFiles(view, state);
     verifyAgainstFolder(renamer, outcomes);
 
     const std::size_t snapshotLength = state.SelectionFlags.size();
@@ -229,7 +232,7 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
         }
     }
 
-    for (const Control control : kEnabledAfterRun) {
+    for (const MainControl control : kEnabledAfterRun) {
         view.setEnabled(control, true);
     }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
 namespace core {
+
+// The most entries File1 holds: its counters and indexes are 16-bit.
+inline constexpr std::int16_t kMaxFileEntries = 32767;
 
 // The state of the main window that outlives a handler.
 struct MainWindowState {
@@ -21,6 +25,12 @@ struct MainWindowState {
     // one asked for inside its yields waits for it and then runs (see File1MouseUp).
     bool UserRecountRunning = false;
     bool UserRecountPending = false;
+    // Files of File1's folder that the list could not show at its last listing (it holds at
+    // most FileListLimit); no run reaches them.
+    std::size_t UnlistedFiles = 0;
+    // The most entries File1 is given: 32,767, or fewer where a test wants to go beyond it
+    // without a folder of 32,768 files.
+    std::size_t FileListLimit = kMaxFileEntries;
 };
 
 }  // namespace core

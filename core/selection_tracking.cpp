@@ -8,8 +8,8 @@ namespace {
 
 // Command1(1) first, then Command1(0), as the window has always done it.
 void setConversionButtonsEnabled(MainWindowView& view, bool enabled) {
-    view.setEnabled(Control::Command1_1, enabled);
-    view.setEnabled(Control::Command1_0, enabled);
+    view.setEnabled(forms::MainControl::Command1_1, enabled);
+    view.setEnabled(forms::MainControl::Command1_0, enabled);
 }
 
 // Counts the selected entries, yielding once per entry. The bound is read once, but a yield may

@@ -36,8 +36,8 @@ std::string joinPath(std::string_view folder, std::string_view name);
 std::string folderPrefix(std::string_view folder);
 
 // The drive text as a message shows it. Windows upper-cases it, as its drive list always did; a
-// POSIX mount point stays as it is, because a path is case-sensitive there and its upper-case
-// form would name a folder that does not exist.
+// POSIX mount point keeps its case, because a path is case-sensitive there and its upper-case
+// form would name a folder that does not exist, and is shown as displayName shows a name.
 std::string driveTextForMessage(std::string_view driveText);
 
 }  // namespace platform

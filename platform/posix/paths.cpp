@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/folder_listing.h"
+
 namespace platform {
 
 char pathSeparator() noexcept {
@@ -15,7 +17,7 @@ std::string rootOf(std::string_view path) {
 }
 
 std::string driveTextForMessage(std::string_view driveText) {
-    return std::string(driveText);
+    return displayName(driveText);
 }
 
 }  // namespace platform

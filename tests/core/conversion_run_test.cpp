@@ -19,7 +19,7 @@
 namespace {
 
 using core::CaseDirection;
-using core::Control;
+using Control = forms::MainControl;
 using core::FailedStep;
 using testsupport::FakeMainWindowView;
 using testsupport::FileSystemFact;
@@ -107,7 +107,7 @@ TEST_F(ConversionRunTest, YieldsOncePerEntryInEveryLoopAndAdvancesTheMeter) {
     EXPECT_EQ(snapshot.size(), 5u);
 
     // Renames: one yield per entry and the meter after each selected one.
-    const std::vector<std::string> renames = logBetween(log, "repaint Label1", "reread File1");
+    const std::vector<std::string> renames = logBetween(log, "repaint Label1", "File1 shows");
     EXPECT_EQ(std::count(renames.begin(), renames.end(), "yield"), 5);
     std::vector<std::string> captions;
     for (const std::string& line : renames) {
@@ -119,7 +119,7 @@ TEST_F(ConversionRunTest, YieldsOncePerEntryInEveryLoopAndAdvancesTheMeter) {
               (std::vector<std::string>{"Lbl_ProcNum=33%", "Lbl_ProcNum=66%", "Lbl_ProcNum=100%"}));
 
     // Emptying the snapshot: one yield per element, then the enables.
-    const std::vector<std::string> emptying = logBetween(log, "reread File1", "enable Drive1");
+    const std::vector<std::string> emptying = logBetween(log, "File1 shows", "enable Drive1");
     EXPECT_EQ(emptying, std::vector<std::string>(5, "yield"));
 
     EXPECT_EQ(state.TotalFiles, 3);
@@ -312,8 +312,8 @@ TEST_F(ConversionRunTest, TargetMissingFromTheRereadListIsReported) {
 TEST_F(ConversionRunTest, ConvertedFileBeyondTheRereadListIsNoFailure) {
     folder.writeFile("Moon.txt");
     folder.writeFile("Sun.txt");
-    view.listLimit = 2;
-    view.showFolder(folder.path());
+    state.FileListLimit = 2;
+    view.showFolder(folder.path(), &state);
     view.selectAll();
     view.onYield = [&](int) {
         if (state.DoneFiles == 2 && !folder.exists("Aardvark")) {
@@ -366,9 +366,9 @@ TEST_F(ConversionRunTest, FilesBeyondTheListAreInTheReport) {
     for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) {
         folder.writeFile(name);
     }
-    view.listLimit = 3;
-    view.showFolder(folder.path());
-    EXPECT_EQ(view.unlistedFileCount(), 2u);
+    state.FileListLimit = 3;
+    view.showFolder(folder.path(), &state);
+    EXPECT_EQ(state.UnlistedFiles, 2u);
     view.selectAll();
     const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
     EXPECT_TRUE(report.failures.empty());

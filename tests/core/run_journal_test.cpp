@@ -407,7 +407,7 @@ TEST_F(RunJournalTest, AStopRequestEndsTheRunBetweenTwoFiles) {
     EXPECT_TRUE(journals.entries().empty());
     // The run ended as every run ends: list re-read, snapshot empty, controls back.
     EXPECT_TRUE(state.SelectionFlags.empty());
-    EXPECT_TRUE(view.enabled(core::Control::Drive1));
+    EXPECT_TRUE(view.enabled(forms::MainControl::Drive1));
     EXPECT_EQ(view.names(), (std::vector<std::string>{"a1.txt", "b2.txt", "C3.TXT", "D4.TXT"}));
     const std::string text = core::runReportText(report);
     EXPECT_NE(text.find("有 2 个选中的文件未处理"), std::string::npos) << text;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using core::Control;
+using Control = forms::MainControl;
 using testsupport::FakeMainWindowView;
 
 std::vector<std::string> namesOf(int count, const std::string& stem = "f") {

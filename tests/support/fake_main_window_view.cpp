@@ -2,52 +2,31 @@
 
 #include <stdexcept>
 
-#include "core/selection_tracking.h"
+#include "core/file_listing.h"
 #include "platform/folder_listing.h"
 
 namespace testsupport {
 
-const char* controlName(core::Control control) {
-    switch (control) {
-        case core::Control::Drive1:
-            return "Drive1";
-        case core::Control::Dir1:
-            return "Dir1";
-        case core::Control::File1:
-            return "File1";
-        case core::Control::Command1_0:
-            return "Command1(0)";
-        case core::Control::Command1_1:
-            return "Command1(1)";
-        case core::Control::Command1_2:
-            return "Command1(2)";
-        case core::Control::Command2:
-            return "Command2";
-        case core::Control::Command3:
-            return "Command3";
-        case core::Control::Check1:
-            return "Check1";
-    }
-    return "?";
+std::string controlName(forms::MainControl control) {
+    return std::string(forms::mainForm().controls[static_cast<std::size_t>(control)].name);
 }
 
 void FakeMainWindowView::setEntries(std::vector<std::string> names) {
     names_ = std::move(names);
-    unlisted_ = 0;
     selected_.assign(names_.size(), false);
 }
 
-void FakeMainWindowView::showFolder(const std::string& folderPath) {
+void FakeMainWindowView::showFolder(const std::string& folderPath, core::MainWindowState* state) {
     folder = folderPath;
     std::error_code error;
-    platform::LimitedFileListing listing =
-        platform::listFolderFilesUpTo(folderPath, listLimit, error);
-    const std::size_t unlisted = listing.unlisted();
-    setEntries(std::move(listing.names));
-    unlisted_ = unlisted;
+    std::vector<platform::RawName> files = platform::listFolderFiles(folderPath, error);
     if (error) {
         throw std::runtime_error("cannot list " + folderPath + ": " + error.message());
     }
+    core::MainWindowState ownState;
+    core::ShowFiles(*this, state != nullptr ? *state : ownState, std::move(files));
+    // Setting up the list is the test's doing, not an event to record.
+    log.pop_back();
 }
 
 void FakeMainWindowView::selectAll() {
@@ -80,8 +59,8 @@ std::vector<std::string> FakeMainWindowView::logLines(const std::string& prefix)
     return result;
 }
 
-bool FakeMainWindowView::enabled(core::Control control) const {
-    return !disabled_[static_cast<std::size_t>(control)];
+bool FakeMainWindowView::enabled(forms::MainControl control) const {
+    return !disabled_.at(static_cast<std::size_t>(control));
 }
 
 std::int16_t FakeMainWindowView::fileCount() const {
@@ -101,18 +80,45 @@ void FakeMainWindowView::setFileSelected(std::int16_t index, bool selected) {
     selected_.at(static_cast<std::size_t>(index)) = selected;
 }
 
-void FakeMainWindowView::rereadFiles() {
-    log.push_back("reread File1");
-    if (!folder.empty()) {
-        std::error_code error;
-        platform::LimitedFileListing listing =
-            platform::listFolderFilesUpTo(folder, listLimit, error);
-        const std::size_t unlisted = listing.unlisted();
-        setEntries(std::move(listing.names));
-        unlisted_ = unlisted;
-    } else {
-        selected_.assign(names_.size(), false);
+void FakeMainWindowView::showFiles(std::vector<platform::RawName> names) {
+    log.push_back("File1 shows");
+    setEntries(std::move(names));
+}
+
+void FakeMainWindowView::showFolders(const std::vector<core::FolderRow>& rows,
+                                     std::size_t currentRow) {
+    log.push_back("Dir1 shows " + rows.at(currentRow).path);
+    folderRows = rows;
+    currentFolderRow = currentRow;
+    folder = rows.at(currentRow).path;
+}
+
+bool FakeMainWindowView::selectDriveOf(const std::string& folderPath) {
+    if (!volumes) {
+        return false;
     }
+    const auto index = volumes->driveIndexForPath(folderPath);
+    if (!index) {
+        return false;
+    }
+    const std::string text = platform::Volumes::driveText(volumes->drives()[*index]);
+    log.push_back("Drive1 shows " + text);
+    const bool changed = text != drive;
+    drive = text;
+    return changed;
+}
+
+bool FakeMainWindowView::rereadDrives() {
+    log.push_back("Drive1 reread");
+    if (!driveGoneOnReread || !volumes) {
+        return false;
+    }
+    driveGoneOnReread = false;
+    if (volumes->drives().empty()) {
+        return false;
+    }
+    drive = platform::Volumes::driveText(volumes->drives().front());
+    return true;
 }
 
 bool FakeMainWindowView::setCheck1Value(int value) {
@@ -124,9 +130,14 @@ bool FakeMainWindowView::setCheck1Value(int value) {
     return true;
 }
 
-void FakeMainWindowView::setEnabled(core::Control control, bool enabled) {
+void FakeMainWindowView::setEnabled(forms::MainControl control, bool enabled) {
     log.push_back(std::string(enabled ? "enable " : "disable ") + controlName(control));
-    disabled_[static_cast<std::size_t>(control)] = !enabled;
+    disabled_.at(static_cast<std::size_t>(control)) = !enabled;
+}
+
+void FakeMainWindowView::setVersionCaption(const std::string& text) {
+    log.push_back("Label4=" + text);
+    versionCaption = text;
 }
 
 void FakeMainWindowView::setSelectedCountCaption(const std::string& text) {
@@ -144,12 +155,37 @@ void FakeMainWindowView::setProgressCaption(const std::string& text) {
     progressCaption = text;
 }
 
+void FakeMainWindowView::showMessage(core::MessageKind kind, const std::string& text) {
+    static constexpr const char* kKinds[] = {"information", "warning", "stop"};
+    log.push_back(std::string("message ") + kKinds[static_cast<int>(kind)] + ": " + text);
+    messages.push_back(Message{kind, text});
+    if (onMessage) {
+        onMessage(messages.back());
+    }
+}
+
+void FakeMainWindowView::closeWindow() {
+    log.push_back("close");
+    closed = true;
+}
+
+void FakeMainWindowView::endProcess() {
+    log.push_back("end process");
+    ended = true;
+}
+
 void FakeMainWindowView::yield() {
     ++yields;
     if (onYield) {
         onYield(yields);
     }
     log.push_back("yield");
+}
+
+void FakeMainWindowView::waitForAnswer(bool waiting) {
+    if (!waiting) {
+        log.push_back("waited for a drive");
+    }
 }
 
 }  // namespace testsupport

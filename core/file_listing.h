@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "core/main_window_state.h"
+#include "core/main_window_view.h"
+#include "platform/folder_listing.h"
+
+namespace core {
+
+// Gives File1 a folder's files, at most state.FileListLimit of them in the listing's order, none
+// selected; the rest are counted into state.UnlistedFiles, for the notice and the run's report.
+void ShowFiles(MainWindowView& view, MainWindowState& state, std::vector<platform::RawName> files);
+
+// Lists Dir1's folder again into File1, so that it shows the names as they now are on disk. A
+// folder that cannot be read gives an empty list.
+void RereadFiles(MainWindowView& view, MainWindowState& state);
+
+}  // namespace core

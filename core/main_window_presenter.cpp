@@ -1,0 +1,260 @@
+#include "core/main_window_presenter.h"
+
+#include <system_error>
+#include <utility>
+
+#include "core/file_listing.h"
+#include "core/folder_navigation.h"
+#include "core/progress.h"
+#include "core/run_journal.h"
+#include "core/run_report.h"
+#include "core/selection_tracking.h"
+#include "core/version_label.h"
+#include "forms/main_form.h"
+#include "platform/folder_listing.h"
+#include "platform/paths.h"
+#include "platform/run_journal_file.h"
+
+namespace core {
+
+using forms::MainControl;
+
+std::string driveUnavailableText(std::string_view driveText) {
+    return "驱动器(" + platform::driveTextForMessage(driveText) + ")无法访问。";
+}
+
+MainWindowPresenter::MainWindowPresenter(MainWindowView& view,
+                                         std::shared_ptr<platform::Volumes> volumes,
+                                         std::string journalFolder)
+    : view_(view), volumes_(std::move(volumes)), journalFolder_(std::move(journalFolder)) {
+    if (!volumes_) {
+        volumes_ = std::make_shared<platform::Volumes>();
+    }
+    if (journalFolder_.empty()) {
+        std::error_code error;
+        journalFolder_ = platform::defaultJournalFolder(error);
+    }
+}
+
+void MainWindowPresenter::load() {
+    // The lists start on the process's current folder, as the platform's lists always did: no
+    // handler runs for it, and a folder that cannot be read shows empty lists.
+    folder_ = platform::normalizePath(platform::processCurrentFolder());
+    volumes_->rememberFolder(folder_);
+    view_.selectDriveOf(folder_);
+    std::error_code error;
+    platform::FolderEntries entries = platform::listFolderEntries(folder_, error);
+    FolderRows shown = core::folderRows(folder_, entries.subfolders);
+    rows_ = std::move(shown.rows);
+    view_.showFolders(rows_, shown.currentRow);
+    ShowFiles(view_, state_, std::move(entries.files));
+
+    view_.setVersionCaption(ProgramVersionLabel(forms::kVersionCaption));
+    state_.TotalFiles = 1;
+    UpdateProgress(view_, state_, 0);
+    view_.setEnabled(MainControl::Command1_1, false);
+    view_.setEnabled(MainControl::Command1_0, false);
+}
+
+void MainWindowPresenter::finishStartUp() {
+    if (!journalFolder_.empty()) {
+        const RepairReport repair = repairInterruptedRuns(journalFolder_);
+        if (!repair.nothingToTell()) {
+            if (!repair.files.empty()) {
+                // The list was read before the repair: show the names as they are now.
+                RereadFiles(view_, state_);
+            }
+            view_.showMessage(MessageKind::Information, repairReportText(repair));
+        }
+    }
+    if (!endRequested_) {
+        tellUnlistedFiles();
+    }
+}
+
+void MainWindowPresenter::Command1Click(int index) {
+    if (index == 2) {
+        // Unloading raises the close request, which passes: this button is disabled during a run.
+        // The process then ends whatever became of it.
+        endProgram();
+        return;
+    }
+    if (index != 0 && index != 1) {
+        return;
+    }
+    const CaseDirection direction = index == 0 ? CaseDirection::Lower : CaseDirection::Upper;
+    const RunReport report = ConversionRun(view_, state_, direction, runEnvironment());
+    if (endRequested_) {
+        endProgram();
+        return;
+    }
+    if (!report.nothingToTell()) {
+        // A warning when a file did not end under its target name; only information when the
+        // report just tells of files the list could not show.
+        view_.showMessage(report.succeeded() ? MessageKind::Information : MessageKind::Warning,
+                          runReportText(report));
+    }
+}
+
+void MainWindowPresenter::Command2Click() {
+    view_.showNetworkDriveDialog();
+    // Whatever happened in the dialog (connected, cancelled or failed), list the drives now.
+    volumes_->reread();
+    if (view_.rereadDrives()) {
+        Drive1Change();
+    }
+}
+
+void MainWindowPresenter::Command3Click() {
+    view_.showAboutWindow();
+}
+
+void MainWindowPresenter::Check1Click() {
+    core::Check1Click(view_, state_);
+}
+
+void MainWindowPresenter::Drive1Change() {
+    const int code = setDrive(view_.driveText());
+    if (code != platform::kErrorDriveUnavailable) {
+        // Success, or a failure that is not reported: the folder list keeps its folder.
+        return;
+    }
+    view_.showMessage(MessageKind::Stop, driveUnavailableText(view_.driveText()));
+    // Back to the folder's drive; that change runs this handler again for the restored drive.
+    if (view_.selectDriveOf(folder_)) {
+        Drive1Change();
+    }
+}
+
+void MainWindowPresenter::Dir1Open(std::size_t row) {
+    if (row < rows_.size()) {
+        const std::string path = rows_[row].path;
+        openFolder(path);
+    }
+}
+
+void MainWindowPresenter::File1MouseUp() {
+    core::File1MouseUp(view_, state_);
+}
+
+void MainWindowPresenter::File1KeyboardSelection() {
+    core::File1KeyboardSelection(view_, state_);
+}
+
+void MainWindowPresenter::SoftLinkPress(MouseButton button) {
+    if (button == MouseButton::Left) {
+        view_.openMakerWebsite();
+    }
+}
+
+int MainWindowPresenter::probeDrive(std::size_t driveIndex) {
+    if (driveIndex >= volumes_->drives().size()) {
+        return platform::kErrorDriveUnavailable;
+    }
+    // On a thread of its own, waited for at most the probe limit, the windows painting
+    // meanwhile: a drive whose server is gone cannot hold the window.
+    bool waited = false;
+    const int code = volumes_->probe(driveIndex, [this, &waited] {
+        waited = true;
+        view_.waitForAnswer(true);
+    });
+    if (waited) {
+        view_.waitForAnswer(false);
+    }
+    return code;
+}
+
+int MainWindowPresenter::openFolder(const std::string& folderPath) {
+    if (!platform::isAbsolutePath(folderPath)) {
+        return platform::kErrorPathNotFound;
+    }
+    const std::string target = platform::normalizePath(folderPath);
+    if (platform::rootOf(target).empty()) {
+        return platform::kErrorPathNotFound;
+    }
+    if (const auto drive = volumes_->driveIndexForPath(target)) {
+        if (const int code = probeDrive(*drive); code != 0) {
+            return code;
+        }
+    }
+    if (const int code = platform::folderErrorCode(platform::openFolderErrno(target)); code != 0) {
+        return code;
+    }
+    // The folder is read once for both lists: its subfolders for Dir1, its files for File1.
+    std::error_code error;
+    platform::FolderEntries entries = platform::listFolderEntries(target, error);
+    volumes_->rememberFolder(target);
+    const bool changed = target != folder_;
+    folder_ = target;
+    FolderRows shown = core::folderRows(target, entries.subfolders);
+    rows_ = std::move(shown.rows);
+    view_.showFolders(rows_, shown.currentRow);
+    if (changed) {
+        folderChanged(std::move(entries.files));
+    }
+    return 0;
+}
+
+int MainWindowPresenter::setDrive(const std::string& driveText) {
+    const auto drive = volumes_->driveIndexForText(driveText);
+    if (!drive) {
+        return platform::kErrorDriveUnavailable;
+    }
+    if (const int code = probeDrive(*drive); code != 0) {
+        return code;
+    }
+    const std::string folder = folderToOpenOnDrive(
+        volumes_->currentFolder(*drive), volumes_->drives()[*drive].mountPoint,
+        [](const std::string& path) { return platform::openFolderErrno(path) == 0; });
+    return openFolder(folder);
+}
+
+// The change handler of Dir1: File1 on the new folder, the notice of files it cannot show, then
+// Check1's click handler on the new entries.
+void MainWindowPresenter::folderChanged(std::vector<platform::RawName> files) {
+    ShowFiles(view_, state_, std::move(files));
+    tellUnlistedFiles();
+    core::Check1Click(view_, state_);
+}
+
+void MainWindowPresenter::tellUnlistedFiles() {
+    if (state_.UnlistedFiles > 0) {
+        view_.showMessage(MessageKind::Information, unlistedFilesNotice(state_.UnlistedFiles));
+    }
+}
+
+bool MainWindowPresenter::closeRequested() const {
+    return view_.isEnabled(MainControl::Drive1);
+}
+
+void MainWindowPresenter::requestEnd() {
+    endRequested_ = true;
+    // During a run the run hears of it between two files, and the click handler ends the
+    // program once the run is over.
+    if (closeRequested()) {
+        endProgram();
+    }
+}
+
+bool MainWindowPresenter::sessionEnding() {
+    if (closeRequested()) {
+        return true;
+    }
+    endRequested_ = true;
+    return false;
+}
+
+void MainWindowPresenter::endProgram() {
+    endRequested_ = true;
+    view_.closeWindow();
+    view_.endProcess();
+}
+
+RunEnvironment MainWindowPresenter::runEnvironment() {
+    RunEnvironment environment;
+    environment.journalFolder = journalFolder_;
+    environment.stopRequested = [this] { return endRequested_; };
+    return environment;
+}
+
+}  // namespace core

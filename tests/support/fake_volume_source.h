@@ -1,0 +1,84 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/volumes.h"
+
+namespace testsupport {
+
+// Drives of the test's choosing: each has a mount point (often a real temporary folder) and the
+// answer its probe gives; a drive can also be made to give no answer until it is released, like
+// a network drive whose server has stopped. Counts what it is asked.
+class FakeVolumeSource : public platform::VolumeSource {
+public:
+    struct Entry {
+        platform::Drive drive;
+        int probeCode = 0;
+        bool hangs = false;  // the probe answers only once release() is called
+    };
+
+    FakeVolumeSource() = default;
+    explicit FakeVolumeSource(std::vector<Entry> drives) : entries(std::move(drives)) {}
+
+    // Adds a drive mounted at `mountPoint` that answers `probeCode`.
+    FakeVolumeSource& add(std::string mountPoint, int probeCode = 0, std::string label = {}) {
+        entries.push_back(Entry{platform::Drive{std::move(mountPoint), "ext4", std::move(label)},
+                                probeCode, false});
+        return *this;
+    }
+
+    std::vector<Entry> entries;
+    int rereads = 0;
+    int probes = 0;
+    std::vector<std::string> described;  // mount points, in the order they were described
+
+    std::vector<platform::Drive> drives() override {
+        std::lock_guard lock(mutex_);
+        ++rereads;
+        std::vector<platform::Drive> list;
+        list.reserve(entries.size());
+        for (const Entry& entry : entries) {
+            list.push_back(entry.drive);
+        }
+        return list;
+    }
+    void describe(platform::Drive& drive) override {
+        std::lock_guard lock(mutex_);
+        described.push_back(drive.mountPoint);
+    }
+    int probe(const platform::Drive& drive) override {
+        std::unique_lock lock(mutex_);
+        ++probes;
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+            return entry.drive.mountPoint == drive.mountPoint;
+        });
+        if (found == entries.end()) {
+            return platform::kErrorDriveUnavailable;
+        }
+        if (found->hangs) {
+            // A server that does not answer, up to a bound so that a test never hangs for ever.
+            released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
+        }
+        return found->probeCode;
+    }
+    // Lets every hanging probe answer.
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+};
+
+}  // namespace testsupport
