@@ -14,12 +14,21 @@ void ShowFiles(MainWindowView& view, MainWindowState& state, std::vector<platfor
     view.showFiles(std::move(files));
 }
 
-void RereadFiles(MainWindowView& view, MainWindowState& state) {
-    std::error_code error;
-    platform::LimitedFileListing listing =
-        platform::listFolderFilesUpTo(view.folderPath(), state.FileListLimit, error);
-    state.UnlistedFiles = listing.unlisted();
-    view.showFiles(std::move(listing.names));
+bool RereadFiles(MainWindowView& view, MainWindowState& state, const FileSystemAccess& access) {
+    std::optional<platform::LimitedFileListing> listing = access.run(
+        [folder = view.folderPath(), limit = state.FileListLimit] {
+            std::error_code error;
+            return platform::listFolderFilesUpTo(folder, limit, error);
+        },
+        FileSystemAccess::kListingLimit);
+    if (!listing) {
+        state.UnlistedFiles = 0;
+        view.showFiles({});
+        return false;
+    }
+    state.UnlistedFiles = listing->unlisted();
+    view.showFiles(std::move(listing->names));
+    return true;
 }
 
 }  // namespace core

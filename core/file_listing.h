@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/file_system_access.h"
 #include "core/main_window_state.h"
 #include "core/main_window_view.h"
 #include "platform/folder_listing.h"
@@ -13,7 +14,8 @@ namespace core {
 void ShowFiles(MainWindowView& view, MainWindowState& state, std::vector<platform::RawName> files);
 
 // Lists Dir1's folder again into File1, so that it shows the names as they now are on disk. A
-// folder that cannot be read gives an empty list.
-void RereadFiles(MainWindowView& view, MainWindowState& state);
+// folder that cannot be read gives an empty list; so does one that does not answer in time, and
+// then this returns false.
+bool RereadFiles(MainWindowView& view, MainWindowState& state, const FileSystemAccess& access = {});
 
 }  // namespace core

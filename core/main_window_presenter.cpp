@@ -23,6 +23,37 @@ std::string driveUnavailableText(std::string_view driveText) {
     return "驱动器(" + platform::driveTextForMessage(driveText) + ")无法访问。";
 }
 
+std::string folderNotAnsweringText(std::string_view folderPath) {
+    return "文件夹“" + platform::displayName(folderPath) +
+           "”没有应答（网络共享或磁盘可能已停止响应），现在无法列出其中的文件。";
+}
+
+std::string repairNotAnsweringText() {
+    return "上次中断的转换尚未修复完：所在的文件夹没有应答（网络共享或磁盘可能已停止响应）。"
+           "下次启动时将再次修复。";
+}
+
+namespace {
+
+// A folder's files and subfolders, read in one call on the file-system thread; the errno of the
+// failure to open it when it cannot be opened.
+struct OpenedFolder {
+    int openErrno = 0;
+    platform::FolderEntries entries;
+};
+
+OpenedFolder openAndList(const std::string& folder) {
+    OpenedFolder opened;
+    opened.openErrno = platform::openFolderErrno(folder);
+    if (opened.openErrno == 0) {
+        std::error_code error;
+        opened.entries = platform::listFolderEntries(folder, error);
+    }
+    return opened;
+}
+
+}  // namespace
+
 MainWindowPresenter::MainWindowPresenter(MainWindowView& view,
                                          std::shared_ptr<platform::Volumes> volumes,
                                          std::string journalFolder)
@@ -42,8 +73,16 @@ void MainWindowPresenter::load() {
     folder_ = platform::normalizePath(platform::processCurrentFolder());
     volumes_->rememberFolder(folder_);
     view_.selectDriveOf(folder_);
-    std::error_code error;
-    platform::FolderEntries entries = platform::listFolderEntries(folder_, error);
+    // A folder on a share that does not answer must not keep the window from appearing: after
+    // the start's limit the lists show it empty, and the user is told once the window is up.
+    std::optional<platform::FolderEntries> listed = fileSystemAccess().run(
+        [folder = folder_] {
+            std::error_code error;
+            return platform::listFolderEntries(folder, error);
+        },
+        FileSystemAccess::kStartLimit);
+    startFolderUnanswered_ = !listed;
+    platform::FolderEntries entries = listed ? std::move(*listed) : platform::FolderEntries{};
     FolderRows shown = core::folderRows(folder_, entries.subfolders);
     rows_ = std::move(shown.rows);
     view_.showFolders(rows_, shown.currentRow);
@@ -57,14 +96,26 @@ void MainWindowPresenter::load() {
 }
 
 void MainWindowPresenter::finishStartUp() {
-    if (!journalFolder_.empty()) {
-        const RepairReport repair = repairInterruptedRuns(journalFolder_);
-        if (!repair.nothingToTell()) {
-            if (!repair.files.empty()) {
-                // The list was read before the repair: show the names as they are now.
-                RereadFiles(view_, state_);
+    if (startFolderUnanswered_) {
+        view_.showMessage(MessageKind::Stop, folderNotAnsweringText(folder_));
+    }
+    if (!journalFolder_.empty() && !endRequested_) {
+        // The journals name folders that may be on a share that no longer answers: the repair
+        // runs on the file-system thread like every other call, with a rename's limit for each
+        // journal's worth of work.
+        const std::optional<RepairReport> repair = fileSystemAccess().run(
+            [folder = journalFolder_] { return repairInterruptedRuns(folder); },
+            FileSystemAccess::kRenameLimit);
+        if (!repair) {
+            if (!endRequested_) {
+                view_.showMessage(MessageKind::Warning, repairNotAnsweringText());
             }
-            view_.showMessage(MessageKind::Information, repairReportText(repair));
+        } else if (!repair->nothingToTell()) {
+            if (!repair->files.empty()) {
+                // The list was read before the repair: show the names as they are now.
+                RereadFiles(view_, state_, fileSystemAccess());
+            }
+            view_.showMessage(MessageKind::Information, repairReportText(*repair));
         }
     }
     if (!endRequested_) {
@@ -127,9 +178,18 @@ void MainWindowPresenter::Drive1Change() {
 }
 
 void MainWindowPresenter::Dir1Open(std::size_t row) {
-    if (row < rows_.size()) {
-        const std::string path = rows_[row].path;
-        openFolder(path);
+    if (row >= rows_.size()) {
+        return;
+    }
+    const std::string path = rows_[row].path;
+    if (openFolder(path) == platform::kErrorDriveUnavailable && !endRequested_) {
+        // A folder on a drive that cannot be used, or that did not answer in time: said as for
+        // a change of drive, and the lists stay where they are.
+        const auto drive = volumes_->driveIndexForPath(path);
+        view_.showMessage(
+            MessageKind::Stop,
+            drive ? driveUnavailableText(platform::Volumes::driveText(volumes_->drives()[*drive]))
+                  : folderNotAnsweringText(path));
     }
 }
 
@@ -177,12 +237,18 @@ int MainWindowPresenter::openFolder(const std::string& folderPath) {
             return code;
         }
     }
-    if (const int code = platform::folderErrorCode(platform::openFolderErrno(target)); code != 0) {
+    // The folder is opened and read once for both lists, its subfolders for Dir1 and its files
+    // for File1, on the file-system thread: a folder that does not answer in time counts as a
+    // drive that cannot be used.
+    std::optional<OpenedFolder> opened = fileSystemAccess().run(
+        [target] { return openAndList(target); }, FileSystemAccess::kListingLimit);
+    if (!opened) {
+        return platform::kErrorDriveUnavailable;
+    }
+    if (const int code = platform::folderErrorCode(opened->openErrno); code != 0) {
         return code;
     }
-    // The folder is read once for both lists: its subfolders for Dir1, its files for File1.
-    std::error_code error;
-    platform::FolderEntries entries = platform::listFolderEntries(target, error);
+    platform::FolderEntries entries = std::move(opened->entries);
     volumes_->rememberFolder(target);
     const bool changed = target != folder_;
     folder_ = target;
@@ -203,10 +269,18 @@ int MainWindowPresenter::setDrive(const std::string& driveText) {
     if (const int code = probeDrive(*drive); code != 0) {
         return code;
     }
-    const std::string folder = folderToOpenOnDrive(
-        volumes_->currentFolder(*drive), volumes_->drives()[*drive].mountPoint,
-        [](const std::string& path) { return platform::openFolderErrno(path) == 0; });
-    return openFolder(folder);
+    const std::optional<std::string> folder = fileSystemAccess().run(
+        [remembered = volumes_->currentFolder(*drive),
+         mountPoint = volumes_->drives()[*drive].mountPoint] {
+            return folderToOpenOnDrive(remembered, mountPoint, [](const std::string& path) {
+                return platform::openFolderErrno(path) == 0;
+            });
+        },
+        FileSystemAccess::kListingLimit);
+    if (!folder) {
+        return platform::kErrorDriveUnavailable;
+    }
+    return openFolder(*folder);
 }
 
 // The change handler of Dir1: File1 on the new folder, the notice of files it cannot show, then
@@ -248,6 +322,17 @@ void MainWindowPresenter::endProgram() {
     endRequested_ = true;
     view_.closeWindow();
     view_.endProcess();
+}
+
+FileSystemAccess MainWindowPresenter::fileSystemAccess() {
+    FileSystemAccess access;
+    access.thread = &fileSystemThread_;
+    // Navigation waits like a drive's question: the window paints, the user's input waits, and
+    // an end of the program asked meanwhile abandons the call.
+    access.waiting.whileWaiting = [this] { view_.waitForAnswer(true); };
+    access.waiting.giveUp = [this] { return endRequested_; };
+    access.waitEnded = [this] { view_.waitForAnswer(false); };
+    return access;
 }
 
 RunEnvironment MainWindowPresenter::runEnvironment() {

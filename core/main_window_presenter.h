@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "core/conversion_run.h"
+#include "core/file_system_access.h"
 #include "core/folder_row.h"
 #include "core/main_window_state.h"
 #include "core/main_window_view.h"
 #include "core/mouse_button.h"
+#include "platform/file_system_thread.h"
 #include "platform/volumes.h"
 
 namespace core {
@@ -18,6 +20,12 @@ namespace core {
 // The text of the box shown for a drive that cannot be used: "驱动器(", the drive text as the
 // user reads it (upper case on Windows), ")无法访问。".
 std::string driveUnavailableText(std::string_view driveText);
+
+// The text of the box shown when the folder the program starts in does not answer in time.
+std::string folderNotAnsweringText(std::string_view folderPath);
+
+// The text of the box shown when the repair of interrupted runs could not finish in time.
+std::string repairNotAnsweringText();
 
 // frmnew's procedures, written once for both front ends: the load handler and the rest of the
 // start, the click handlers, the changes of drive and folder with error 68, the close request and
@@ -44,7 +52,8 @@ public:
     // The rest of the start, once the window is shown: the runs that were interrupted are
     // finished (the journals in the journal folder) and the user is told what was repaired; then
     // the user is told of the files of the folder that File1 cannot show. The repair comes first,
-    // since it changes the names the list shows.
+    // since it changes the names the list shows. A start folder that gave no answer in time is
+    // told of first. An end asked for meanwhile skips what is left.
     void finishStartUp();
 
     // The click handler of the Command1 array: 0 "->小写", 1 "->大写", 2 "退出".
@@ -66,8 +75,8 @@ public:
     void SoftLinkPress(MouseButton button);
 
     // Makes `folderPath` Dir1's folder, as a write of its path: 0, or the error code (68 for a
-    // drive that cannot be used, 76 for no such folder, 75 for one that cannot be opened). On
-    // failure the lists keep their folder.
+    // drive that cannot be used or a folder that does not answer in time, 76 for no such folder,
+    // 75 for one that cannot be opened). On failure the lists keep their folder.
     int openFolder(const std::string& folderPath);
 
     // A close request, whatever its source: whether it passes. It is refused while a run is in
@@ -82,6 +91,10 @@ public:
     // the program then ends.
     bool sessionEnding();
     bool endRequested() const { return endRequested_; }
+
+    // Every file-system call of the window's procedures is made on this thread (see
+    // FileSystemAccess); a test may shorten the limits through it.
+    FileSystemAccess fileSystemAccess();
 
 private:
     int setDrive(const std::string& driveText);
@@ -98,6 +111,8 @@ private:
     std::vector<FolderRow> rows_;
     std::string folder_;
     bool endRequested_ = false;
+    bool startFolderUnanswered_ = false;
+    platform::FileSystemThread fileSystemThread_;
 };
 
 }  // namespace core

@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/network_drive.h"
+#include "platform/network_address.h"
 #include "platform/text.h"
 
 namespace platform {

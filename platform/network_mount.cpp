@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/network_drive.h"
+#include "platform/network_mount.h"
 
 // The mount on a thread of its own. The thread is detached and shares its state with the
 // NetworkMount, so either may end first.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/network_drive.h"
+#include "platform/network_address.h"
 #include "support/param_name.h"
 
 // The addresses that the desktop's mounter (GVfs) is asked to connect.

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/network_drive.h"
+#include "platform/network_mount.h"
 #include "platform/posix/mount_table.h"
 #include "platform/volumes.h"
 #include "support/sftp_share.h"

@@ -1,4 +1,4 @@
-#include "platform/network_drive.h"
+#include "platform/network_mount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Network shares on Windows: which addresses are shares, and that no mounter program is started.
 // The connection itself and the system's dialog need a network and a desktop; they are not run.
-#include "platform/network_drive.h"
+#include "platform/network_address.h"
+#include "platform/network_mount.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,19 +13,6 @@ namespace platform {
 // Connecting a network share ("mapping a network drive") through the desktop's standard mounter.
 // On Linux that is GVfs: `gio mount <address>`, after which the share appears as a folder under the
 // gvfsd-fuse mount and so in the drive list.
-
-// The schemes the mounter is asked to connect.
-bool isSupportedNetworkAddress(std::string_view address);
-
-// True for an address that carries a password in it (scheme://user:password@host/...), in any
-// form a mounter would take: "/", "?", "#" or "@" inside the password, a percent-encoded ":"
-// (also encoded twice), a domain ("smb://DOMAIN;user:pw@host/"), no scheme ("user:pw@host"), an
-// IPv6 host. The rule leans to refusing: a ":" before the first "/" that some "@" follows counts
-// as a password even where it could be a port ("sftp://host:22/a@b"). Such an address is refused:
-// the password would stand in the mounter's argument vector, which every user of the machine can
-// read, and in the messages that show the address. The password belongs in its own field, from
-// where it reaches the mounter only on its standard input.
-bool networkAddressCarriesPassword(std::string_view address);
 
 // The mounter command that the address is appended to: {"gio", "mount"}. Tests pass a fake.
 std::vector<std::string> defaultMounterCommand();
@@ -90,11 +76,5 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
-
-// Shows the system's own dialog for connecting a network drive, modal over the native window
-// `ownerWindow`, and returns true once the user has closed it, whatever the user did there. Where
-// the system has no such dialog (Linux desktops), returns false at once and the caller shows its
-// own dialog, which connects through mountNetworkShare.
-bool showSystemNetworkDriveDialog(std::uintptr_t ownerWindow) noexcept;
 
 }  // namespace platform

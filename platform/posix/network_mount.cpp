@@ -1,4 +1,5 @@
-#include "platform/network_drive.h"
+#include "platform/network_mount.h"
+#include "platform/network_address.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,8 +21,6 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kSchemes[] = {"smb://", "sftp://", "ftp://",
-                                         "dav://", "davs://", "nfs://"};
 // The error text kept from the mounter; anything beyond is dropped. Generous, so that the reason
 // that follows a flood of library warnings is still there to be put first.
 constexpr std::size_t kMaxErrorText = 256 * 1024;
@@ -31,11 +30,6 @@ constexpr auto kGrace = std::chrono::milliseconds(1000);
 constexpr auto kKillWait = std::chrono::milliseconds(5000);
 // How often a waiting loop looks at the cancel request and the mounter.
 constexpr auto kTick = std::chrono::milliseconds(50);
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           equalIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
-}
 
 std::string trimmed(std::string text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
@@ -329,15 +323,6 @@ MountOutcome outcomeOf(const Conversation& conversation, const std::string& prog
 
 }  // namespace
 
-bool isSupportedNetworkAddress(std::string_view address) {
-    for (const std::string_view scheme : kSchemes) {
-        if (startsWithNoCase(address, scheme)) {
-            return address.size() > scheme.size() && address[scheme.size()] != '/';
-        }
-    }
-    return false;
-}
-
 std::vector<std::string> defaultMounterCommand() {
     return {"gio", "mount"};
 }
@@ -382,10 +367,6 @@ MountOutcome mountNetworkShare(const std::vector<std::string>& mounterCommand,
         conversation.status = endMounter(pid);
     }
     return outcomeOf(conversation, launch.program());
-}
-
-bool showSystemNetworkDriveDialog(std::uintptr_t /*ownerWindow*/) noexcept {
-    return false;  // a Linux desktop has no such dialog; GVfs mounts through the program's own
 }
 
 }  // namespace platform
