@@ -185,6 +185,11 @@ void FakeMainWindowView::yield() {
 void FakeMainWindowView::waitForAnswer(bool waiting) {
     if (!waiting) {
         log.push_back("waited for a drive");
+        return;
+    }
+    ++answerWaits;
+    if (onWaitForAnswer) {
+        onWaitForAnswer(answerWaits);
     }
 }
 

@@ -42,6 +42,9 @@ public:
 
     // Runs on every yield, before it is recorded (fault injection, nested handlers).
     std::function<void(int yieldNumber)> onYield;
+    // Runs on every turn the window gets while the program waits for a file system's answer.
+    std::function<void(int waitNumber)> onWaitForAnswer;
+    int answerWaits = 0;
     // Runs when a message box is shown, after it is recorded (a test acts while it is up).
     std::function<void(const Message&)> onMessage;
 
