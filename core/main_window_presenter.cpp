@@ -11,6 +11,7 @@
 #include "core/selection_tracking.h"
 #include "core/version_label.h"
 #include "forms/main_form.h"
+#include "platform/display_name.h"
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
 #include "platform/run_journal_file.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "platform/display_name.h"
 #include "platform/file_renamer.h"
 #include "platform/folder_listing.h"
 #include "platform/run_journal_file.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/display_name.h"
 #include "platform/error_reason.h"
 #include "platform/folder_listing.h"
 

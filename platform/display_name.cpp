@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "platform/folder_listing.h"
+#include "platform/display_name.h"
 #include "platform/text.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "platform/display_name.h"
 #include "platform/folder_listing.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Names between UTF-16 and the program's byte strings (WTF-8): every UTF-16 name, well-formed or
 // not, has one byte form and comes back unchanged; real files with such names are listed, mapped
 // and renamed without a unit changing.
+#include "platform/display_name.h"
 #include "platform/win32/wide_names.h"
 
 #include <windows.h>
