@@ -1,7 +1,6 @@
 #include "platform/paths.h"
 
 #include "platform/display_name.h"
-#include "platform/folder_listing.h"
 
 namespace platform {
 
