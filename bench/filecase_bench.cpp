@@ -6,8 +6,8 @@
 //
 // For every file system folder and every size it makes a folder of that many files with mixed-case
 // names and measures, interleaving program and baseline in each round:
-//   - opening the folder into File1 (File1's path write, and Dir1's path write as a user does it)
-//     against a bare readdir + fstatat + sort;
+//   - opening the folder into File1 (File1's path write: the folder's listing shown in it; and
+//     Dir1's path write as a user does it) against a bare readdir + fstatat + sort;
 //   - ticking Check1 (select all), a recount (a mouse release over File1) and the run's snapshot
 //     loop against a bare loop of as many QCoreApplication::processEvents() calls as they yield;
 //   - a whole conversion run, lower then upper (clicks on Command1(0) and Command1(1), everything
@@ -48,10 +48,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bench/bench_table.h"
 #include "bench/shown_probe.h"
+#include "platform/folder_listing.h"
+#include "ui/qt/drive_list.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/folder_list.h"
 #include "ui/qt/fonts.h"
@@ -332,9 +335,9 @@ double peakMemory(const std::string& launcher, const std::string& folder) {
 // The real main window, with the phases of a conversion run time-stamped through the view
 // interface the core drives it by.
 
-class BenchWindow : public ui::MainWindow {
+class BenchWindow : public ui::qt::MainWindow {
 public:
-    using ui::MainWindow::MainWindow;
+    using ui::qt::MainWindow::MainWindow;
 
     struct RunPhases {
         Clock::time_point snapshotStart;  // the meter reset's "0%": the snapshot loop follows
@@ -343,49 +346,54 @@ public:
         Clock::time_point rereadEnd;      // the re-read done
         Clock::time_point clearEnd;       // Drive1 enabled right after the snapshot was emptied
     };
-    RunPhases phases;
+    mutable RunPhases phases;
 
     void setProgressCaption(const std::string& text) override {
         if (phase_ == Phase::Idle && !Drive1Enabled()) {
             phase_ = Phase::Snapshot;
-            ui::MainWindow::setProgressCaption(text);
+            ui::qt::MainWindow::setProgressCaption(text);
             phases.snapshotStart = Clock::now();
             return;
         }
-        ui::MainWindow::setProgressCaption(text);
+        ui::qt::MainWindow::setProgressCaption(text);
     }
     void repaintProgressLabel() override {
         if (phase_ == Phase::Snapshot) {
             phases.snapshotEnd = Clock::now();
             phase_ = Phase::Renaming;
         }
-        ui::MainWindow::repaintProgressLabel();
+        ui::qt::MainWindow::repaintProgressLabel();
     }
-    void rereadFiles() override {
+    // The run's re-read of File1 starts by asking for Dir1's folder and ends with the names shown.
+    std::string folderPath() const override {
         if (phase_ == Phase::Renaming) {
             phases.renameEnd = Clock::now();
-            phase_ = Phase::Clearing;
-            ui::MainWindow::rereadFiles();
-            phases.rereadEnd = Clock::now();
-            return;
+            phase_ = Phase::Rereading;
         }
-        ui::MainWindow::rereadFiles();
+        return ui::qt::MainWindow::folderPath();
     }
-    void setEnabled(core::Control control, bool enabled) override {
-        if (phase_ == Phase::Clearing && control == core::Control::Drive1 && enabled) {
+    void showFiles(std::vector<platform::RawName> names) override {
+        ui::qt::MainWindow::showFiles(std::move(names));
+        if (phase_ == Phase::Rereading) {
+            phases.rereadEnd = Clock::now();
+            phase_ = Phase::Clearing;
+        }
+    }
+    using ui::qt::MainWindow::setEnabled;
+    void setEnabled(forms::MainControl control, bool enabled) override {
+        if (phase_ == Phase::Clearing && control == forms::MainControl::Drive1 && enabled) {
             phases.clearEnd = Clock::now();
             phase_ = Phase::Idle;
         }
-        ui::MainWindow::setEnabled(control, enabled);
+        ui::qt::MainWindow::setEnabled(control, enabled);
     }
-    using ui::MainWindow::setEnabled;
 
     bool completedRun() const { return phase_ == Phase::Idle; }
 
 private:
-    enum class Phase { Idle, Snapshot, Renaming, Clearing };
-    bool Drive1Enabled() const { return closeAllowed(); }
-    Phase phase_ = Phase::Idle;
+    enum class Phase { Idle, Snapshot, Renaming, Rereading, Clearing };
+    bool Drive1Enabled() const { return Drive1->isEnabled(); }
+    mutable Phase phase_ = Phase::Idle;
 };
 
 // Counts the rounds of painting of the top-level windows (each QEvent::UpdateRequest paints and
@@ -426,6 +434,15 @@ protected:
         return false;
     }
 };
+
+// What File1 does with a folder of its own: the listing, up to the list's limit, and the names
+// shown.
+void showFolderFiles(BenchWindow& window, const std::string& folder) {
+    std::error_code error;
+    platform::LimitedFileListing listing = platform::listFolderFilesUpTo(
+        folder, static_cast<std::size_t>(ui::qt::FileList::kMaxEntries), error);
+    window.File1->showNames(std::move(listing.names), ui::qt::FileList::CurrentRow::AtTop);
+}
 
 double bareYields(long long count) {
     const Clock::time_point start = Clock::now();
@@ -620,13 +637,13 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const std::
             throw CannotMeasure("the folder does not hold its files");
         }
         start = Clock::now();
-        window.File1->setPath(folder);
+        showFolderFiles(window, folder);
         openFile1.series.samples.push_back(millisecondsSince(start));
-        if (window.Dir1->setPath(empty) != 0) {
+        if (window.presenter().openFolder(empty) != 0) {
             throw CannotMeasure("Dir1 cannot open " + empty);
         }
         start = Clock::now();
-        const int code = window.Dir1->setPath(folder);
+        const int code = window.presenter().openFolder(folder);
         openDir1.series.samples.push_back(millisecondsSince(start));
         if (code != 0 || window.File1->count() != size) {
             throw CannotMeasure("Dir1 did not list " + folder + " into File1");
@@ -635,9 +652,10 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const std::
         // Yield loops: the bare loops around the program's, in the same round.
         bareYield2.series.samples.push_back(bareYields(2LL * size));
         const long long paintsBefore = painted.paints;
-        const long long roundsBefore = window.eventRounds();
+        const long long roundsBefore = window.yieldThrottle().rounds();
         tick.series.samples.push_back(selectAll(window));
-        rounds.series.samples.push_back(static_cast<double>(window.eventRounds() - roundsBefore));
+        rounds.series.samples.push_back(
+            static_cast<double>(window.yieldThrottle().rounds() - roundsBefore));
         // Let the frame that the last selection scheduled be painted, and count it too.
         start = Clock::now();
         while (millisecondsSince(start) < 40) {
@@ -651,7 +669,7 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const std::
         }
 
         // The run, lower then upper, then the bare renames and the peers on the same names.
-        const long long runRoundsBefore = window.eventRounds();
+        const long long runRoundsBefore = window.yieldThrottle().rounds();
         const long long paintRoundsBefore = benchApp()->paintRounds;
         const double paintTimeBefore = benchApp()->paintMilliseconds;
         const RunTimes lower = conversionRun(window, 0, messages);
@@ -662,7 +680,7 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const std::
         run.series.samples.push_back(lower.total + toUpper.total);
         // (the select-all between the two runs is in these counts too)
         runRounds.series.samples.push_back(
-            static_cast<double>(window.eventRounds() - runRoundsBefore));
+            static_cast<double>(window.yieldThrottle().rounds() - runRoundsBefore));
         runPaints.series.samples.push_back(
             static_cast<double>(benchApp()->paintRounds - paintRoundsBefore));
         runPaintTime.series.samples.push_back(benchApp()->paintMilliseconds - paintTimeBefore);
@@ -700,7 +718,7 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const std::
     }
     (void)upper;
     untick(window);
-    if (window.Dir1->setPath(empty) != 0) {
+    if (window.presenter().openFolder(empty) != 0) {
         throw CannotMeasure("Dir1 cannot open " + empty);
     }
 }
@@ -780,12 +798,12 @@ int main(int argc, char* argv[]) {
     // Benchmark code, not the program: the window is drawn without a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     BenchApplication application(argc, argv);
-    ui::installFontSubstitutions();
+    ui::qt::installFontSubstitutions();
     printMachine(options);
 
     int messages = 0;
-    ui::MainWindowServices services;
-    services.messageBox = [&messages](QWidget*, const ui::Message&) { ++messages; };
+    ui::qt::MainWindowServices services;
+    services.messageBox = [&messages](QWidget*, const ui::qt::Message&) { ++messages; };
     services.openWebsite = [] {};
     services.mapNetworkDrive = [](QWidget*) {};
     services.showAbout = [](QWidget*) {};
@@ -810,7 +828,7 @@ int main(int argc, char* argv[]) {
                               haveMmv);
             }
         }
-        window.Dir1->setPath("/");
+        window.presenter().openFolder("/");
         measureChildren(table, options, options.fileSystems.front().second);
     } catch (const CannotMeasure& error) {
         std::fprintf(stderr, "filecase-bench: cannot measure: %s\n", error.what());

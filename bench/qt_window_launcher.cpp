@@ -32,7 +32,7 @@ int pixels(int twips) {
 // Every caption of the main window's table on `window`, in its container, at its place.
 void showCaptions(QWidget& window) {
     const forms::Window& form = forms::mainForm();
-    window.setFont(ui::toQFont(*form.font));
+    window.setFont(ui::qt::toQFont(*form.font));
     std::map<std::string_view, QWidget*> containers;
     for (const forms::Control& control : form.controls) {
         QWidget* container = control.container.empty() ? &window : containers.at(control.container);
@@ -59,7 +59,7 @@ void showCaptions(QWidget& window) {
         widget->setGeometry(pixels(control.left), pixels(control.top), pixels(control.width),
                             pixels(control.height));
         if (control.look.font != nullptr) {
-            widget->setFont(ui::toQFont(*control.look.font));
+            widget->setFont(ui::qt::toQFont(*control.look.font));
         }
         if (control.name == "Lbl_ProcNum") {
             // The program draws the meter's percentage without anti-aliasing, so that its
@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
         auto* label = new QLabel(QString::fromUtf8("Orvanta文件名大小写转换工具"), &window);
         label->move(20, 10);
     } else if (withCaptions) {
-        ui::installFontSubstitutions();
+        ui::qt::installFontSubstitutions();
         showCaptions(window);
     }
     bench::ShownProbe probe(window, argv[1]);

@@ -13,8 +13,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication application(argc, argv);
-    ui::prepareApplication(application);
-    ui::MainWindow window;
+    ui::qt::prepareApplication(application);
+    ui::qt::MainWindow window;
     bench::ShownProbe probe(window, argv[1]);
     window.show();
     return QApplication::exec();

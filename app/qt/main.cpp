@@ -5,8 +5,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    ui::prepareApplication(application);
-    ui::MainWindow window;
+    ui::qt::prepareApplication(application);
+    ui::qt::MainWindow window;
     window.watchTerminationRequests();
     window.show();
     window.finishStartUp();

@@ -48,6 +48,18 @@ TEST(RunReportTest, NothingToReportAfterASuccess) {
     EXPECT_EQ(core::runReportText(core::RunReport{}), "");
 }
 
+// A name that is not UTF-8 keeps its readable part and shows each other byte as \xHH.
+TEST(RunReportTest, NamesThatAreNotUtf8AreShownMarked) {
+    core::RunReport report;
+    report.failures.push_back(failure("Caf\xE9.TXT", "caf\xE9.txt", core::FailedStep::FirstRename,
+                                      std::make_error_code(std::errc::no_such_file_or_directory)));
+    const std::string text = core::runReportText(report);
+    const std::size_t secondLine = text.find('\n') + 1;
+    EXPECT_EQ(text.substr(secondLine, text.find("：", secondLine) - secondLine),
+              "Caf\\xE9.TXT → caf\\xE9.txt")
+        << text;
+}
+
 TEST(RunReportTest, AtMostTwentyNamedThenACount) {
     core::RunReport report;
     for (int i = 0; i < 23; ++i) {

@@ -1,5 +1,6 @@
 #include "ui/qt/about_window.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,16 +9,15 @@
 
 #include <utility>
 
-#include "core/version_label.h"
 #include "forms/about_form.h"
-#include "forms/main_form.h"
+#include "ui/qt/mouse_buttons.h"
 
-namespace ui {
+namespace ui::qt {
 
 AboutWindow::AboutWindow(QWidget* owner, OpenWebsite opener)
-    : QDialog(owner), opener_(std::move(opener)) {
+    : QDialog(owner), opener_(std::move(opener)), presenter_(*this) {
     buildControls();
-    load();
+    presenter_.load();
 }
 
 void AboutWindow::buildControls() {
@@ -36,18 +36,32 @@ void AboutWindow::buildControls() {
     visitsite->setMouseTracking(true);
     visitsite->installEventFilter(this);
 
-    // Closing by the button goes the same way as the close box: a close request, then the window
-    // is hidden and its exec() returns.
-    connect(buttonok, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void AboutWindow::load() {
-    Label3->setCaption(QString::fromStdString(core::ProgramVersionLabel(forms::kVersionCaption)));
+    connect(buttonok, &QPushButton::clicked, this, [this] { presenter_.okClicked(); });
 }
 
 void AboutWindow::showModal(QWidget* owner, OpenWebsite opener) {
     AboutWindow window(owner, std::move(opener));
     window.exec();
+}
+
+void AboutWindow::setVersionCaption(const std::string& text) {
+    Label3->setCaption(QString::fromStdString(text));
+}
+
+void AboutWindow::openMakerWebsite() {
+    if (opener_) {
+        opener_();
+    }
+}
+
+void AboutWindow::closeWindow() {
+    // A close request, then the window is hidden and its exec() returns.
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    close();
+    closing_ = false;
 }
 
 void AboutWindow::setLinkUnderlined(bool underlined) {
@@ -63,15 +77,12 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == visitsite) {
         switch (event->type()) {
             case QEvent::MouseMove:
-                setLinkUnderlined(true);
+                presenter_.mouseMovedOverLink();
                 return true;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
-                // The site opens on the press of the left button, whatever the modifiers; a
-                // double click is the second press of a pair and opens it again.
-                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && opener_) {
-                    opener_();
-                }
+                // A double click is the second press of a pair: a press again.
+                presenter_.linkPressed(mouseButtonOf(static_cast<QMouseEvent*>(event)->button()));
                 return true;
             case QEvent::MouseButtonRelease:
                 return true;
@@ -86,7 +97,7 @@ void AboutWindow::mouseMoveEvent(QMouseEvent* event) {
     // Only moves over the bare white background, not covered by any control, switch the underline
     // off; a move that a control passes up to the window leaves it as it is.
     if (childAt(event->position().toPoint()) == nullptr) {
-        setLinkUnderlined(false);
+        presenter_.mouseMovedOverBackground();
     }
     QDialog::mouseMoveEvent(event);
 }
@@ -100,4 +111,15 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace ui
+void AboutWindow::closeEvent(QCloseEvent* event) {
+    // The close box closes the window as "确定" does, through the same handler; a close that the
+    // handler itself asked for passes straight on.
+    if (!closing_) {
+        closing_ = true;
+        presenter_.okClicked();
+        closing_ = false;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace ui::qt

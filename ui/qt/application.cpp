@@ -7,7 +7,7 @@
 #include "forms/form.h"
 #include "ui/qt/fonts.h"
 
-namespace ui {
+namespace ui::qt {
 
 void prepareApplication(QApplication& application) {
     installFontSubstitutions();
@@ -26,4 +26,4 @@ void prepareApplication(QApplication& application) {
     }
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -2,7 +2,7 @@
 
 class QApplication;
 
-namespace ui {
+namespace ui::qt {
 
 // Makes the application speak and look as the program's windows do, before any window is built:
 // the font substitutions for "宋体", the window font as every dialog's font (message boxes
@@ -11,4 +11,4 @@ namespace ui {
 // English texts stay. Safe to call more than once.
 void prepareApplication(QApplication& application);
 
-}  // namespace ui
+}  // namespace ui::qt

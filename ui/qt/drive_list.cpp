@@ -2,6 +2,7 @@
 
 #include "platform/folder_listing.h"
 
+namespace ui::qt {
 namespace {
 
 constexpr int kMountPointRole = Qt::UserRole;
@@ -14,9 +15,7 @@ DriveList::DriveList(std::shared_ptr<platform::Volumes> volumes, QWidget* parent
     setEditable(false);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::onIndexChanged);
-    // The list starts on the drive of the process's current folder.
     populate({});
-    setDriveFromPath(platform::processCurrentFolder());
     lastMountPoint_ = mountPoint();
 }
 
@@ -39,30 +38,30 @@ std::string DriveList::driveText() const {
     return platform::Volumes::driveText(drives[static_cast<std::size_t>(index)]);
 }
 
-QString DriveList::driveDisplayText() const {
-    return QString::fromStdString(platform::displayName(driveText()));
-}
-
-void DriveList::setDriveFromPath(const std::string& folderPath) {
+bool DriveList::selectDriveOf(const std::string& folderPath) {
+    const std::string before = lastMountPoint_;
     if (const auto index = volumes_->driveIndexForPath(folderPath)) {
+        selecting_ = true;
         setCurrentIndex(static_cast<int>(*index));
+        selecting_ = false;
     }
+    lastMountPoint_ = mountPoint();
+    return lastMountPoint_ != before;
 }
 
-void DriveList::reread() {
-    const std::string previous = mountPoint();
-    volumes_->reread();
-    populate(previous);
-    if (findData(QByteArray::fromStdString(previous), kMountPointRole) < 0) {
+bool DriveList::showDrives() {
+    const std::string before = lastMountPoint_;
+    populate(before);
+    if (findData(QByteArray::fromStdString(before), kMountPointRole) < 0) {
         // The drive went away: the drive that holds its mount point takes over.
-        setDriveFromPath(previous);
+        selectDriveOf(before);
     }
-    onIndexChanged();
+    lastMountPoint_ = mountPoint();
+    return lastMountPoint_ != before;
 }
 
 void DriveList::populate(const std::string& keepMountPoint) {
-    // The items follow volumes_->drives() one to one, so an index is also a drive index.
-    populating_ = true;
+    selecting_ = true;
     clear();
     // A combo box's entries are text: every drive is described before it is listed.
     for (std::size_t index = 0; index < volumes_->drives().size(); ++index) {
@@ -73,16 +72,18 @@ void DriveList::populate(const std::string& keepMountPoint) {
     }
     const int keep = findData(QByteArray::fromStdString(keepMountPoint), kMountPointRole);
     setCurrentIndex(keep >= 0 ? keep : (count() > 0 ? 0 : -1));
-    populating_ = false;
+    selecting_ = false;
 }
 
 void DriveList::onIndexChanged() {
-    if (populating_) {
+    if (selecting_) {
         return;
     }
     const std::string now = mountPoint();
     if (now != lastMountPoint_) {
         lastMountPoint_ = now;
-        Q_EMIT driveChanged();
+        Q_EMIT driveChosen();
     }
 }
+
+}  // namespace ui::qt

@@ -9,11 +9,10 @@
 #include <QTimerEvent>
 
 #include <algorithm>
-#include <system_error>
 
 #include "platform/folder_listing.h"
-#include "platform/volumes.h"
 
+namespace ui::qt {
 namespace {
 
 const std::string kNoName;
@@ -32,36 +31,27 @@ FileList::FileList(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    // The list starts on the process's current folder, as the platform's file list does.
-    setPath(platform::processCurrentFolder());
 }
 
 FileList::~FileList() = default;
 
-void FileList::setPath(const std::string& folder) {
-    path_ = folder;
-    load(-1);
-    verticalScrollBar()->setValue(0);
-}
-
-void FileList::reread() {
-    load(current_);
-}
-
-void FileList::load(std::int16_t keepCurrent) {
-    std::error_code error;
-    // The count is 16-bit: beyond 32,767 only the first entries in sort order are listed, and the
-    // number left out is kept so that the user can be told.
-    platform::LimitedFileListing listing =
-        platform::listFolderFilesUpTo(path_, static_cast<std::size_t>(kMaxEntries), error);
-    unlisted_ = listing.unlisted();
-    names_ = std::move(listing.names);
+void FileList::showNames(std::vector<std::string> names, CurrentRow currentRow) {
+    // The count is 16-bit: whoever lists the folder keeps to kMaxEntries and tells the user of
+    // the rest.
+    if (names.size() > static_cast<std::size_t>(kMaxEntries)) {
+        names.resize(static_cast<std::size_t>(kMaxEntries));
+    }
+    names_ = std::move(names);
     selected_.assign(names_.size(), 0);
     const int n = count();
-    current_ = n == 0 ? std::int16_t{-1} : clampIndex(std::max<int>(keepCurrent, 0), n);
+    const int keep = currentRow == CurrentRow::Kept ? std::max<int>(current_, 0) : 0;
+    current_ = n == 0 ? std::int16_t{-1} : clampIndex(keep, n);
     anchor_ = current_;
     dragging_ = false;
     updateScrollBars();
+    if (currentRow == CurrentRow::AtTop) {
+        verticalScrollBar()->setValue(0);
+    }
     viewport()->update();
 }
 
@@ -419,3 +409,5 @@ void FileList::timerEvent(QTimerEvent* event) {
     }
     QAbstractScrollArea::timerEvent(event);
 }
+
+}  // namespace ui::qt

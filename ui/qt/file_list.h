@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ui::qt {
+
 // File1: the files of one folder with extended multi-selection, like a classic list box.
 //
 // Names are kept as raw bytes for renaming and shown decoded (bytes that are not UTF-8 as \xHH).
@@ -24,33 +26,31 @@
 //
 // Two notifications: mouseReleased, for any button released after a press on the list, raised
 // after the selection change of that press and drag has been applied; and selectionChangedByKeys,
-// raised after a key has changed the selection. Changes made by the program (setSelected, setPath,
-// reread) and the steps of a mouse drag are not announced. While the left button is held down for
-// a drag, the selection keys do nothing: the drag owns the selection until its release.
+// raised after a key has changed the selection. Changes made by the program (setSelected,
+// showNames) and the steps of a mouse drag are not announced. While the left button is held down
+// for a drag, the selection keys do nothing: the drag owns the selection until its release.
 //
-// At construction the list shows the files of the process's current folder, none selected.
+// The list reads no folder itself: it shows the names it is given.
 class FileList : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    // At most this many entries are listed: the first ones in the listing's sort order.
+    // At most this many entries are shown; names beyond them are left out.
     static constexpr std::int16_t kMaxEntries = 32767;
+
+    // Where the current row goes when new names are shown.
+    enum class CurrentRow {
+        Kept,   // stays where it was, within the new count (the same folder read again)
+        AtTop,  // the first entry, scrolled into view (another folder)
+    };
 
     explicit FileList(QWidget* parent = nullptr);
     ~FileList() override;
 
-    // Lists `folder` (the entries are there when this returns), none selected. A folder that
-    // cannot be read gives an empty list.
-    void setPath(const std::string& folder);
-    const std::string& path() const { return path_; }
-
-    // Lists the folder again. Nothing is selected afterwards (names may have changed, and a
-    // re-read shows what is on disk now); the current row stays where it was, within the new count.
-    void reread();
+    // Shows these names, in this order, none selected.
+    void showNames(std::vector<std::string> names, CurrentRow currentRow = CurrentRow::Kept);
 
     std::int16_t count() const { return static_cast<std::int16_t>(names_.size()); }
-    // How many files of the folder the last listing left out, beyond kMaxEntries.
-    std::size_t unlistedCount() const { return unlisted_; }
     // Entry `index`'s raw name; an index out of range gives an empty name.
     const std::string& name(std::int16_t index) const;
     // The text shown for entry `index`.
@@ -92,7 +92,6 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void load(std::int16_t keepCurrent);
     int rowHeight() const;
     int visibleRows() const;
     void updateScrollBars();
@@ -105,9 +104,7 @@ private:
     void applySelectionKey(QKeyEvent* event);
     std::int16_t rowForDrag(const QPoint& viewportPos) const;
 
-    std::string path_;
     std::vector<std::string> names_;
-    std::size_t unlisted_ = 0;
     std::vector<std::uint8_t> selected_;
     std::int16_t current_ = -1;
     std::int16_t anchor_ = -1;
@@ -121,3 +118,5 @@ private:
     // still repaints at most once a frame.
     QBasicTimer frameTimer_;
 };
+
+}  // namespace ui::qt

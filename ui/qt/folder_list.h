@@ -3,64 +3,51 @@
 #include <QIcon>
 #include <QTreeWidget>
 
-#include <memory>
+#include <cstddef>
 #include <string>
+#include <vector>
 
-#include "platform/volumes.h"
+#include "core/folder_row.h"
 
-// Dir1: the classic folder list. It shows the folders of the current path from the root down, each
-// as an open folder indented by its depth, then the subfolders of the current folder as closed
-// folders one step further in. Double-click or Enter on a folder makes it the current folder.
-// Hidden folders are left out.
-//
-// Every folder that becomes current is recorded as its drive's current folder in the shared
-// Volumes. At construction the list shows the process's current folder.
+namespace ui::qt {
+
+// Dir1: the classic folder list. It draws the rows it is given: the folders of the current path
+// from the root down, each as an open folder indented by its depth, then the subfolders of the
+// current folder as closed folders one step further in. A double click or Enter on a row is
+// announced as that row's opening; which folder that makes current is the window's handler's.
 class FolderList : public QTreeWidget {
     Q_OBJECT
 
 public:
-    explicit FolderList(std::shared_ptr<platform::Volumes> volumes, QWidget* parent = nullptr);
+    explicit FolderList(QWidget* parent = nullptr);
     ~FolderList() override;
 
-    // The current folder's full path: "/" at the root, elsewhere without a trailing separator.
-    std::string path() const { return path_; }
+    // Shows `rows` (each indented under the nearest row before it that is one step shallower),
+    // with `currentRow` as the current folder.
+    void showRows(const std::vector<core::FolderRow>& rows, std::size_t currentRow);
 
-    // Makes a full folder path current. Returns 0, or 68 when the drive it lies on is unavailable,
-    // 76 when it is not a folder, 75 when it cannot be opened otherwise; on failure the list keeps
-    // its folder. Raises pathChanged when the folder changed.
-    int setPath(const std::string& folderPath);
+    // The current folder's full path, as its row gives it; empty before any rows are shown.
+    const std::string& path() const { return path_; }
 
-    // The drive-text write: moves to the current folder of the drive that `driveText` names (see
-    // platform::Volumes::driveText). Returns 0, or 68 when the drive is unavailable or unknown (the
-    // list keeps its folder), another code for other failures. When the remembered folder is gone,
-    // the nearest folder above it on the same drive is taken.
-    //
-    // Whether the drive can be used is asked on a thread of its own (platform::Volumes::probe);
-    // a drive that does not answer within the probe limit is unavailable. Meanwhile the window
-    // keeps painting under a busy cursor and the user's input waits. setPath asks the same way.
-    int setDrive(const std::string& driveText);
-
-    // Lists the current folder's subfolders again.
-    void reread();
-
-    // The row of a folder (as an item) by its full path, nullptr when it is not shown.
+    // The item of the row for `folderPath`, nullptr when no row shows it.
     QTreeWidgetItem* itemForPath(const std::string& folderPath) const;
     // The full path that an item stands for.
     static std::string pathOfItem(const QTreeWidgetItem* item);
 
 Q_SIGNALS:
-    // The current folder changed, by the user or by a write.
-    void pathChanged();
+    // The user opened a row: a double click on it, or Enter while it is selected.
+    void rowOpened(std::size_t row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void showFolder(const std::string& folderPath);
-    void activate(QTreeWidgetItem* item);
+    void open(const QTreeWidgetItem* item);
 
-    std::shared_ptr<platform::Volumes> volumes_;
     std::string path_;
-    QIcon openIcon_;    // a folder of the path from the root down
-    QIcon closedIcon_;  // a subfolder of the current folder
+    std::vector<QTreeWidgetItem*> items_;  // one per row, in the rows' order
+    QIcon openIcon_;                       // a folder of the path from the root down
+    QIcon closedIcon_;                     // a subfolder of the current folder
 };
+
+}  // namespace ui::qt

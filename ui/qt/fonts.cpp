@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace ui {
+namespace ui::qt {
 
 void installFontSubstitutions() {
     static const bool installed = [] {
@@ -26,4 +26,4 @@ QFont toQFont(const forms::Font& font) {
     return qfont;
 }
 
-}  // namespace ui
+}  // namespace ui::qt

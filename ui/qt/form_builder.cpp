@@ -20,7 +20,7 @@
 #include "ui/qt/program_icon.h"
 #include "ui/qt/twips.h"
 
-namespace ui {
+namespace ui::qt {
 namespace {
 
 QString fromUtf8(std::string_view text) {
@@ -449,4 +449,4 @@ FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeCont
     return FormWidgets(std::move(widgets));
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -12,7 +12,7 @@
 
 #include "forms/form.h"
 
-namespace ui {
+namespace ui::qt {
 
 // A label of the tables. An auto-size label takes the size of its caption in its font whenever
 // the caption changes, keeping its left and top, so it grows to the right.
@@ -114,4 +114,4 @@ QPoint centredFramePosition(const QRect& available, const QSize& client, const Q
 // name. The focus goes to the first control in tab order.
 FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeControl& make = {});
 
-}  // namespace ui
+}  // namespace ui::qt

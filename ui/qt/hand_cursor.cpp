@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace ui {
+namespace ui::qt {
 
 namespace {
 
@@ -104,4 +104,4 @@ QCursor handCursor() {
     return QCursor(Qt::PointingHandCursor);
 }
 
-}  // namespace ui
+}  // namespace ui::qt

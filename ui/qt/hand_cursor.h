@@ -2,7 +2,7 @@
 
 #include <QCursor>
 
-namespace ui {
+namespace ui::qt {
 
 // The pointing-hand cursor of the links (the main window's banner and the about window's
 // website label): 32 x 32, black outline, white inside, transparent elsewhere, the index finger
@@ -11,4 +11,4 @@ namespace ui {
 // systems show the very same hand.
 QCursor handCursor();
 
-}  // namespace ui
+}  // namespace ui::qt

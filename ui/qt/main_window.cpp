@@ -5,35 +5,71 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QSocketNotifier>
 
 #include <cstdint>
 
-#include "core/conversion_run.h"
-#include "core/progress.h"
-#include "core/selection_tracking.h"
-#include "core/version_label.h"
 #include "forms/main_form.h"
-#include "platform/folder_listing.h"
 #include "platform/network_drive.h"
-#include "platform/paths.h"
+#include "platform/termination_requests.h"
 #include "ui/qt/about_window.h"
-#include "ui/qt/banner.h"
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/folder_list.h"
+#include "ui/qt/mouse_buttons.h"
 #include "ui/qt/network_drive_dialog.h"
 #include "ui/qt/progress_meter.h"
-#include "ui/qt/run_report.h"
+#include "ui/qt/soft_link_area.h"
 
-namespace ui {
+namespace ui::qt {
 namespace {
 
-// The drive text as the unavailable-drive message shows it (the platform's rule).
-QString driveTextForMessage(const QString& driveText) {
-    return QString::fromStdString(platform::driveTextForMessage(driveText.toStdString()));
+using forms::MainControl;
+
+// The real services wherever the caller left one empty.
+MainWindowServices withDefaults(MainWindowServices services) {
+    if (!services.volumes) {
+        services.volumes = std::make_shared<platform::Volumes>();
+    }
+    if (!services.openWebsite) {
+        services.openWebsite = defaultWebsiteOpener();
+    }
+    if (!services.messageBox) {
+        services.messageBox = defaultMessageBox();
+    }
+    if (!services.mapNetworkDrive) {
+        services.mapNetworkDrive = [](QWidget* owner) {
+            // The system's own dialog where there is one; otherwise ours, through GVfs.
+            if (!platform::showSystemNetworkDriveDialog(
+                    static_cast<std::uintptr_t>(owner->winId()))) {
+                NetworkDriveDialog::showModal(owner, platform::defaultMounterCommand());
+            }
+        };
+    }
+    if (!services.showAbout) {
+        // The about window's link opens the website the same way the banner does.
+        services.showAbout = [opener = services.openWebsite](QWidget* owner) {
+            AboutWindow::showModal(owner, opener);
+        };
+    }
+    if (!services.endProcess) {
+        services.endProcess = [] { QCoreApplication::exit(0); };
+    }
+    return services;
+}
+
+QMessageBox::Icon iconOf(core::MessageKind kind) {
+    switch (kind) {
+        case core::MessageKind::Warning:
+            return QMessageBox::Warning;
+        case core::MessageKind::Stop:
+            return QMessageBox::Critical;
+        case core::MessageKind::Information:
+            break;
+    }
+    return QMessageBox::Information;
 }
 
 }  // namespace
@@ -44,68 +80,37 @@ QString applicationTitle() {
 }
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
-    if (!services_.volumes) {
-        services_.volumes = std::make_shared<platform::Volumes>();
-    }
-    if (!services_.openWebsite) {
-        services_.openWebsite = defaultWebsiteOpener();
-    }
-    if (!services_.messageBox) {
-        services_.messageBox = defaultMessageBox();
-    }
-    if (!services_.mapNetworkDrive) {
-        services_.mapNetworkDrive = [](QWidget* owner) {
-            // The system's own dialog where there is one; otherwise ours, through GVfs.
-            if (!platform::showSystemNetworkDriveDialog(
-                    static_cast<std::uintptr_t>(owner->winId()))) {
-                NetworkDriveDialog::showModal(owner, platform::defaultMounterCommand());
-            }
-        };
-    }
-    if (!services_.showAbout) {
-        // The about window's link opens the website the same way the banner does.
-        services_.showAbout = [this](QWidget* owner) {
-            AboutWindow::showModal(owner, services_.openWebsite);
-        };
-    }
-    if (!services_.endProcess) {
-        services_.endProcess = [] { QCoreApplication::exit(0); };
-    }
-
+    : QWidget(parent),
+      services_(withDefaults(std::move(services))),
+      presenter_(*this, services_.volumes, services_.journalFolder) {
     buildControls();
     connectHandlers();
-    load();
+    presenter_.load();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
-    // The kinds that need more than the table gives: the banner's handler, the meter, and the
-    // lists over the volumes.
+    // The kinds that need more than the table gives: the banner, the meter, and the drive list
+    // over the shared volumes.
     const auto make = [this](const forms::Control& control, QWidget* container) -> QWidget* {
         switch (control.kind) {
             case forms::ControlKind::ImageArea:
-                return new SoftLinkArea(
-                    [this] {
-                        if (services_.openWebsite) {
-                            services_.openWebsite();
-                        }
-                    },
-                    container);
+                return new SoftLinkArea(container);
             case forms::ControlKind::PictureBox:
                 return new ProgressMeter(container);
             case forms::ControlKind::DriveList:
-                return new DriveList(services_.volumes, container);
+                return new DriveList(presenter_.volumes(), container);
             case forms::ControlKind::FolderList:
-                return new FolderList(services_.volumes, container);
+                return new FolderList(container);
             default:
                 return nullptr;
         }
     };
     const FormWidgets built = buildForm(*this, forms::mainForm(), make);
+    controls_ = built.all();
 
-    using C = forms::MainControl;
+    using C = MainControl;
     Frame1 = built.get<QFrame>(C::Frame1);
     SoftLink = built.get<SoftLinkArea>(C::SoftLink);
     Lbl_CopyRight = built.get<FormLabel>(C::Lbl_CopyRight);
@@ -131,128 +136,58 @@ void MainWindow::buildControls() {
     Picture1->attach(Progress1, Lbl_ProcNum, ProgBorder);
 }
 
+// Every event the window handles becomes one call of its presenter.
 void MainWindow::connectHandlers() {
     for (std::size_t index = 0; index < Command1.size(); ++index) {
         connect(Command1[index], &QPushButton::clicked, this,
-                [this, index] { Command1Click(static_cast<int>(index)); });
+                [this, index] { presenter_.Command1Click(static_cast<int>(index)); });
     }
-    connect(Command2, &QPushButton::clicked, this, &MainWindow::onMapNetworkDrive);
-    connect(Command3, &QPushButton::clicked, this, [this] { services_.showAbout(this); });
+    connect(Command2, &QPushButton::clicked, this, [this] { presenter_.Command2Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { presenter_.Command3Click(); });
     // `clicked` comes only from the user (mouse or keyboard); for a value set by the program
     // core/ runs the click handler itself.
-    connect(Check1, &QCheckBox::clicked, this, &MainWindow::onCheck1Click);
+    connect(Check1, &QCheckBox::clicked, this, [this] { presenter_.Check1Click(); });
     connect(File1, &FileList::mouseReleased, this,
-            [this](Qt::MouseButton) { core::File1MouseUp(*this, state_); });
+            [this](Qt::MouseButton) { presenter_.File1MouseUp(); });
     // The list announces only the changes a key made, never those of the program.
     connect(File1, &FileList::selectionChangedByKeys, this,
-            [this] { core::File1KeyboardSelection(*this, state_); });
-    connect(Dir1, &FolderList::pathChanged, this, &MainWindow::onFolderChanged);
-    connect(Drive1, &DriveList::driveChanged, this, &MainWindow::onDriveChanged);
-    // The session's end (shutdown or logout) does not wait for a run: the run stops after the
-    // file in hand, and the program ends. Without a run the session closes the window as usual.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-        if (!closeAllowed()) {
-            requestEnd();
-        }
+            [this] { presenter_.File1KeyboardSelection(); });
+    connect(Dir1, &FolderList::rowOpened, this,
+            [this](std::size_t row) { presenter_.Dir1Open(row); });
+    connect(Drive1, &DriveList::driveChosen, this, [this] { presenter_.Drive1Change(); });
+    connect(SoftLink, &SoftLinkArea::pressed, this,
+            [this](Qt::MouseButton button) { presenter_.SoftLinkPress(mouseButtonOf(button)); });
+    // The session's end (shutdown or logout): outside a run the session closes the window as
+    // usual; during a run the run stops after the file in hand and the program ends.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { presenter_.sessionEnding(); });
+}
+
+void MainWindow::finishStartUp() {
+    presenter_.finishStartUp();
+}
+
+void MainWindow::watchTerminationRequests() {
+    if (platform::catchTerminationRequests()) {
+        return;
+    }
+    const int descriptor = platform::terminationRequestDescriptor();
+    if (descriptor < 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        platform::drainTerminationRequestDescriptor();
+        presenter_.requestEnd();
     });
-    connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] { endRequested_ = true; });
-}
-
-// The load handler, before the window is first shown.
-void MainWindow::load() {
-    Label4->setCaption(QString::fromStdString(core::ProgramVersionLabel(forms::kVersionCaption)));
-    state_.TotalFiles = 1;
-    core::UpdateProgress(*this, state_, 0);
-    setEnabled(core::Control::Command1_1, false);
-    setEnabled(core::Control::Command1_0, false);
-}
-
-bool MainWindow::closeAllowed() const {
-    return Drive1->isEnabled();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (closeAllowed()) {
+    if (presenter_.closeRequested()) {
         event->accept();
     } else {
         event->ignore();
     }
-}
-
-void MainWindow::Command1Click(int index) {
-    if (index == 2) {
-        // Unloading raises the close request, which passes: this button is disabled during a run.
-        // The process then ends whatever became of it.
-        close();
-        services_.endProcess();
-        return;
-    }
-    const core::CaseDirection direction =
-        index == 0 ? core::CaseDirection::Lower : core::CaseDirection::Upper;
-    const core::RunReport report = core::ConversionRun(*this, state_, direction, runEnvironment());
-    if (endRequested_) {
-        close();
-        services_.endProcess();
-        return;
-    }
-    if (!report.nothingToTell()) {
-        services_.messageBox(
-            this, Message{applicationTitle(), ui::runReportText(report), QMessageBox::Warning});
-    }
-}
-
-void MainWindow::onDriveChanged() {
-    const int code = Dir1->setDrive(Drive1->driveText());
-    if (code != platform::kErrorDriveUnavailable) {
-        // Success, or a failure that is not reported: the folder list keeps its folder.
-        return;
-    }
-    const QString text = QStringLiteral("驱动器(") +
-                         driveTextForMessage(Drive1->driveDisplayText()) +
-                         QStringLiteral(")无法访问。");
-    services_.messageBox(this, Message{applicationTitle(), text, QMessageBox::Critical});
-    // Back to the folder's drive; that change runs this handler again for the restored drive.
-    Drive1->setDriveFromPath(Dir1->path());
-}
-
-void MainWindow::onFolderChanged() {
-    File1->setPath(Dir1->path());
-    announceUnlistedFiles();
-    core::Check1Click(*this, state_);
-}
-
-void MainWindow::onMapNetworkDrive() {
-    services_.mapNetworkDrive(this);
-    // Whatever happened in the dialog, list the drives that exist now.
-    Drive1->reread();
-}
-
-void MainWindow::onCheck1Click() {
-    core::Check1Click(*this, state_);
-}
-
-QWidget* MainWindow::controlWidget(core::Control control) const {
-    switch (control) {
-        case core::Control::Drive1:
-            return Drive1;
-        case core::Control::Dir1:
-            return Dir1;
-        case core::Control::File1:
-            return File1;
-        case core::Control::Command1_0:
-            return Command1[0];
-        case core::Control::Command1_1:
-            return Command1[1];
-        case core::Control::Command1_2:
-            return Command1[2];
-        case core::Control::Command2:
-            return Command2;
-        case core::Control::Command3:
-            return Command3;
-        case core::Control::Check1:
-            return Check1;
-    }
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -274,12 +209,34 @@ void MainWindow::setFileSelected(std::int16_t index, bool selected) {
     File1->setSelected(index, selected);
 }
 
-void MainWindow::rereadFiles() {
-    File1->reread();
+void MainWindow::showFiles(std::vector<platform::RawName> names) {
+    // The same folder read again keeps the user's place in the list; another folder starts at
+    // its top.
+    const std::string& folder = Dir1->path();
+    const bool sameFolder = folder == filesFolder_;
+    filesFolder_ = folder;
+    File1->showNames(std::move(names),
+                     sameFolder ? FileList::CurrentRow::Kept : FileList::CurrentRow::AtTop);
+}
+
+void MainWindow::showFolders(const std::vector<core::FolderRow>& rows, std::size_t currentRow) {
+    Dir1->showRows(rows, currentRow);
 }
 
 std::string MainWindow::folderPath() const {
     return Dir1->path();
+}
+
+std::string MainWindow::driveText() const {
+    return Drive1->driveText();
+}
+
+bool MainWindow::selectDriveOf(const std::string& folderPath) {
+    return Drive1->selectDriveOf(folderPath);
+}
+
+bool MainWindow::rereadDrives() {
+    return Drive1->showDrives();
 }
 
 int MainWindow::check1Value() const {
@@ -307,10 +264,16 @@ bool MainWindow::setCheck1Value(int value) {
     return true;
 }
 
-void MainWindow::setEnabled(core::Control control, bool enabled) {
-    if (QWidget* widget = controlWidget(control)) {
-        widget->setEnabled(enabled);
-    }
+void MainWindow::setEnabled(MainControl control, bool enabled) {
+    controls_.at(static_cast<std::size_t>(control))->setEnabled(enabled);
+}
+
+bool MainWindow::isEnabled(MainControl control) const {
+    return controls_.at(static_cast<std::size_t>(control))->isEnabled();
+}
+
+void MainWindow::setVersionCaption(const std::string& text) {
+    Label4->setCaption(QString::fromStdString(text));
 }
 
 void MainWindow::setSelectedCountCaption(const std::string& text) {
@@ -339,18 +302,51 @@ void MainWindow::repaintProgressLabel() {
     Label1->repaint();
 }
 
-// Runs the pending window events, but at most about once a millisecond: a loop over 32,767
-// entries calls this once per entry, and between two rounds of the event loop it costs one read of
-// the monotonic clock. The first call after a pause always runs the events.
-void MainWindow::yield() {
-    const auto now = std::chrono::steady_clock::now();
-    if (eventRounds_ != 0 && now - lastEventRound_ < yieldInterval_) {
-        return;
-    }
-    ++eventRounds_;
-    Picture1->paintIfDue();
-    QCoreApplication::processEvents();
-    lastEventRound_ = std::chrono::steady_clock::now();
+void MainWindow::showMessage(core::MessageKind kind, const std::string& text) {
+    services_.messageBox(this,
+                         Message{applicationTitle(), QString::fromStdString(text), iconOf(kind)});
 }
 
-}  // namespace ui
+void MainWindow::showAboutWindow() {
+    services_.showAbout(this);
+}
+
+void MainWindow::showNetworkDriveDialog() {
+    services_.mapNetworkDrive(this);
+}
+
+void MainWindow::openMakerWebsite() {
+    services_.openWebsite();
+}
+
+void MainWindow::closeWindow() {
+    close();
+}
+
+void MainWindow::endProcess() {
+    services_.endProcess();
+}
+
+void MainWindow::yield() {
+    if (!yieldThrottle_.due()) {
+        return;
+    }
+    Picture1->paintIfDue();
+    QCoreApplication::processEvents();
+    yieldThrottle_.roundEnded();
+}
+
+void MainWindow::waitForAnswer(bool waiting) {
+    // The window keeps painting under a busy cursor; the user's input waits for the answer.
+    if (waiting && !waitingForAnswer_) {
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    } else if (!waiting && waitingForAnswer_) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    waitingForAnswer_ = waiting;
+    if (waiting) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+}  // namespace ui::qt

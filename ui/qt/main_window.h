@@ -3,14 +3,15 @@
 #include <QWidget>
 
 #include <array>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "core/conversion_run.h"
+#include "core/main_window_presenter.h"
 #include "core/main_window_state.h"
 #include "core/main_window_view.h"
+#include "core/yield_throttle.h"
 #include "platform/volumes.h"
 #include "ui/qt/form_builder.h"
 #include "ui/qt/maker_website.h"
@@ -18,29 +19,28 @@
 
 class QCheckBox;
 class QFrame;
-class QLabel;
 class QPushButton;
+
+namespace ui::qt {
+
 class DriveList;
-class FolderList;
 class FileList;
-
-namespace ui {
-
+class FolderList;
 class ProgressMeter;
 class SoftLinkArea;
 
 // The title of the main window and of every message box of the program.
 QString applicationTitle();
 
-// What the main window needs from outside: the volumes its lists show and the modal dialogs and
-// actions it starts. Every member left empty gets the real one, so the program passes nothing and
-// a test passes recorders.
+// What a test must be able to put in the main window's place: the volumes its lists show, the
+// modal dialogs and the actions it starts, and the folder of the run journals. Every member left
+// empty gets the real one, so the program passes nothing and a test passes recorders.
 struct MainWindowServices {
     // The drives of the drive and folder lists; the system's volumes when empty.
     std::shared_ptr<platform::Volumes> volumes;
-    // The banner press.
+    // The maker's website (the banner press, and the about window's link).
     OpenWebsite openWebsite;
-    // The message boxes (the unavailable drive, the run report).
+    // Every message box of the window.
     MessageBoxHook messageBox;
     // Command2: the map-network-drive dialog; returns when the user has closed it.
     std::function<void(QWidget* owner)> mapNetworkDrive;
@@ -56,8 +56,9 @@ struct MainWindowServices {
 // frmnew, the main window: a drive list, a folder list and a file list, the select-all box, the
 // two conversion buttons, the progress meter and the banner that links to the maker's website.
 //
-// The window is built from its table (forms::mainForm()) plus short handlers that call into core/.
-// It is the core's view: core::MainWindowView reads and writes the controls through it.
+// The window is built from its table (forms::mainForm()) and draws what core/ tells it: it is the
+// passive view of a core::MainWindowPresenter, which holds every procedure of the window. Each
+// native event is one call of the presenter.
 class MainWindow : public QWidget, public core::MainWindowView {
     Q_OBJECT
 
@@ -90,77 +91,66 @@ public:
     FormLabel* Mess2 = nullptr;
     FormLabel* Mess1 = nullptr;
 
-    // TotalFiles, DoneFiles, SelectionFlags and SkipUncheck.
-    core::MainWindowState& state() { return state_; }
+    // The window's procedures and the state that outlives a handler.
+    core::MainWindowPresenter& presenter() { return presenter_; }
+    core::MainWindowState& state() { return presenter_.state(); }
 
-    // How long yield() lets pass between two rounds of the event loop (1 ms by default; a test
-    // sets 0 to run the events on every yield).
-    void setYieldInterval(std::chrono::nanoseconds interval) { yieldInterval_ = interval; }
-    // How many times yield() has run the event loop.
-    long long eventRounds() const { return eventRounds_; }
+    // How often yield() runs the event loop (a test sets its interval to 0 to run the events on
+    // every yield, or reads how many rounds it ran).
+    core::YieldThrottle& yieldThrottle() { return yieldThrottle_; }
 
-    // Whether a close request passes now: not while a conversion run is in progress, which the
-    // disabled Drive1 shows.
-    bool closeAllowed() const;
-
-    // The click handler of the Command1 array: 0 "->小写", 1 "->大写", 2 "退出".
-    void Command1Click(int index);
-
-    // The last steps of the start, once the window is shown: finishes the runs that were
-    // interrupted (the journals in the state folder) and tells the user what was repaired, then
-    // tells of the files the first folder holds beyond what the list can show.
+    // The rest of the start, once the window is shown (core::MainWindowPresenter::finishStartUp).
     void finishStartUp();
-    // Makes SIGTERM, SIGHUP and SIGINT end the program by way of requestEnd().
+    // Makes SIGTERM, SIGHUP and SIGINT end the program (core::MainWindowPresenter::requestEnd).
     void watchTerminationRequests();
-    // Ends the program in good order: at once when no run is in progress; during a run, the run
-    // finishes the file in hand, stops, ends as usual (its journal is deleted), and then the
-    // program ends. No message box is shown on the way.
-    void requestEnd();
-    bool endRequested() const { return endRequested_; }
 
     // core::MainWindowView
-    using QWidget::setEnabled;
     std::int16_t fileCount() const override;
     const std::string& fileName(std::int16_t index) const override;
     bool isFileSelected(std::int16_t index) const override;
     void setFileSelected(std::int16_t index, bool selected) override;
-    void rereadFiles() override;
-    std::size_t unlistedFileCount() const override;
+    void showFiles(std::vector<platform::RawName> names) override;
+    void showFolders(const std::vector<core::FolderRow>& rows, std::size_t currentRow) override;
     std::string folderPath() const override;
+    std::string driveText() const override;
+    bool selectDriveOf(const std::string& folderPath) override;
+    bool rereadDrives() override;
     int check1Value() const override;
     bool setCheck1Value(int value) override;
-    void setEnabled(core::Control control, bool enabled) override;
+    using QWidget::isEnabled;
+    using QWidget::setEnabled;
+    void setEnabled(forms::MainControl control, bool enabled) override;
+    bool isEnabled(forms::MainControl control) const override;
+    void setVersionCaption(const std::string& text) override;
     void setSelectedCountCaption(const std::string& text) override;
     double progressBorderWidth() const override;
     void setProgressBarWidth(float widthTwips) override;
     void setProgressCaption(const std::string& text) override;
     void repaintProgressLabel() override;
+    void showMessage(core::MessageKind kind, const std::string& text) override;
+    void showAboutWindow() override;
+    void showNetworkDriveDialog() override;
+    void openMakerWebsite() override;
+    void closeWindow() override;
+    void endProcess() override;
     void yield() override;
+    void waitForAnswer(bool waiting) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void useDefaultServices();
     void buildControls();
     void connectHandlers();
-    void load();
-
-    void onDriveChanged();
-    void onFolderChanged();
-    void onMapNetworkDrive();
-    void onCheck1Click();
-    // Tells the user of the files of the listed folder that File1 cannot show.
-    void announceUnlistedFiles();
-    core::RunEnvironment runEnvironment();
-    QWidget* controlWidget(core::Control control) const;
 
     MainWindowServices services_;
-    core::MainWindowState state_;
-    std::chrono::nanoseconds yieldInterval_ = std::chrono::milliseconds(1);
-    std::chrono::steady_clock::time_point lastEventRound_{};
-    long long eventRounds_ = 0;
+    core::MainWindowPresenter presenter_;
+    std::vector<QWidget*> controls_;  // the table's rows, by forms::MainControl
+    core::YieldThrottle yieldThrottle_;
     std::string progressCaption_;  // the text Lbl_ProcNum shows, as the core last wrote it
-    bool endRequested_ = false;
+    std::string filesFolder_;      // the folder whose files File1 shows
+    bool waitingForAnswer_ = false;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -3,7 +3,7 @@
 #include "filecase_version.h"
 #include "platform/web_link.h"
 
-namespace ui {
+namespace ui::qt {
 
 void OpenMakerWebsite() {
     platform::openWebAddress(filecase::kMakerWebsite);
@@ -13,4 +13,4 @@ OpenWebsite defaultWebsiteOpener() {
     return &OpenMakerWebsite;
 }
 
-}  // namespace ui
+}  // namespace ui::qt

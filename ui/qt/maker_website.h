@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace ui {
+namespace ui::qt {
 
 // How a window opens the maker's website. Windows take one of these so that tests can pass a
 // recorder instead of starting a browser.
@@ -16,4 +16,4 @@ void OpenMakerWebsite();
 // The opener windows use unless told otherwise: OpenMakerWebsite.
 OpenWebsite defaultWebsiteOpener();
 
-}  // namespace ui
+}  // namespace ui::qt

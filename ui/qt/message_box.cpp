@@ -1,6 +1,6 @@
 #include "ui/qt/message_box.h"
 
-namespace ui {
+namespace ui::qt {
 
 void showMessageBox(QWidget* owner, const Message& message) {
     QMessageBox box(message.icon, message.title, QString(), QMessageBox::Ok, owner);
@@ -16,4 +16,4 @@ MessageBoxHook defaultMessageBox() {
     return &showMessageBox;
 }
 
-}  // namespace ui
+}  // namespace ui::qt

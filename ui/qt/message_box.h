@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace ui {
+namespace ui::qt {
 
 // The one kind of message box the program shows: a title, a text, an icon and a single OK button.
 struct Message {
@@ -25,4 +25,4 @@ void showMessageBox(QWidget* owner, const Message& message);
 // The hook windows use unless told otherwise: showMessageBox.
 MessageBoxHook defaultMessageBox();
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -11,7 +11,7 @@
 
 #include "platform/network_drive.h"
 
-namespace ui {
+namespace ui::qt {
 namespace {
 
 // How often the dialog looks whether the mounter has ended.
@@ -193,4 +193,4 @@ void NetworkDriveDialog::checkMount() {
     }
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -17,7 +17,7 @@ namespace platform {
 class NetworkMount;
 }
 
-namespace ui {
+namespace ui::qt {
 
 // "映射网络驱动器": the small modal dialog in which the user types the address of a network share
 // (smb://, sftp://, ftp://, dav://, davs://, nfs://) and, when the server asks for them, a user
@@ -75,4 +75,4 @@ private:
     bool closeWhenEnded_ = false;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace ui {
+namespace ui::qt {
 namespace {
 
 // The program's icon, read from its pictures only when something first draws it or asks for its
@@ -47,4 +47,4 @@ QIcon programIcon() {
     return QIcon(new ProgramIconEngine);
 }
 
-}  // namespace ui
+}  // namespace ui::qt

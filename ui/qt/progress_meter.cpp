@@ -6,7 +6,7 @@
 
 #include "ui/qt/twips.h"
 
-namespace ui {
+namespace ui::qt {
 namespace {
 
 constexpr qint64 kFrameMilliseconds = 16;
@@ -97,4 +97,4 @@ void ProgressMeter::paintHeldChanges() {
     sincePaint_.start();
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 
-namespace ui {
+namespace ui::qt {
 
 // Picture1: the borderless container of the meter, holding from top to bottom of the stack
 // Progress1 (the bar, drawn with pen OR NOT destination, so the percentage under it comes out
@@ -62,4 +62,4 @@ private:
     QElapsedTimer sincePaint_;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

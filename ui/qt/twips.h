@@ -10,7 +10,7 @@
 // The forms' twips and colours in Qt's terms. Qt works in device-independent pixels and scales
 // those for high-DPI screens, so the 96 dots per inch of forms/twips.h (15 twips to a pixel) hold
 // on every screen.
-namespace ui::twips {
+namespace ui::qt::twips {
 
 constexpr int toPixels(double twips) {
     return forms::twips::toPixels(twips);
@@ -41,4 +41,4 @@ inline QColor colour(forms::Colour value, const QPalette& palette = QPalette()) 
     return QColor(forms::red(value), forms::green(value), forms::blue(value));
 }
 
-}  // namespace ui::twips
+}  // namespace ui::qt::twips

@@ -17,7 +17,7 @@
 #include "ui/qt/maker_website.h"
 #include "ui/qt/program_icon.h"
 
-using ui::AboutWindow;
+using ui::qt::AboutWindow;
 
 namespace {
 
@@ -35,7 +35,7 @@ QString expectedVersionLabel() {
 
 // Runs `whileOpen` inside the about window's modal loop, then closes the window if it is still
 // open, so a failed check never leaves the test hanging in exec().
-void whileModal(QWidget* owner, ui::OpenWebsite opener,
+void whileModal(QWidget* owner, ui::qt::OpenWebsite opener,
                 const std::function<void(AboutWindow*)>& whileOpen) {
     QTimer::singleShot(0, owner, [&whileOpen] {
         auto* window = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
@@ -103,7 +103,7 @@ void AboutWindowTest::windowSettings() {
 // the main window, has an icon: a window without an icon of its own would show its owner's.
 void AboutWindowTest::noIconWhateverTheOwnerHas() {
     QWidget owner;
-    owner.setWindowIcon(ui::programIcon());
+    owner.setWindowIcon(ui::qt::programIcon());
     QVERIFY(!owner.windowIcon().isNull());
     AboutWindow window(&owner, [] {});
     QVERIFY(window.windowIcon().isNull());

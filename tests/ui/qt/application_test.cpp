@@ -15,7 +15,7 @@ class ApplicationTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ui::prepareApplication(*qApp); }
+    void initTestCase() { ui::qt::prepareApplication(*qApp); }
 
     // Qt's standard buttons read as a Chinese desktop has them.
     void standardButtonsAreChinese_data() {
@@ -39,7 +39,7 @@ private Q_SLOTS:
     // The program's message box, as the user sees it: an OK button that reads "确定", and the
     // text in the window font.
     void messageBoxIsChineseInTheWindowFont() {
-        ui::MainWindow owner;
+        ui::qt::MainWindow owner;
         QString buttonText;
         QString family;
         int pointSize = 0;
@@ -52,9 +52,9 @@ private Q_SLOTS:
                 box->close();
             }
         });
-        ui::showMessageBox(
-            &owner, ui::Message{ui::applicationTitle(), QStringLiteral("驱动器(/mnt)无法访问。"),
-                                QMessageBox::Critical});
+        ui::qt::showMessageBox(&owner, ui::qt::Message{ui::qt::applicationTitle(),
+                                                       QStringLiteral("驱动器(/mnt)无法访问。"),
+                                                       QMessageBox::Critical});
         QCOMPARE(QString(buttonText).remove(QLatin1Char('&')), QStringLiteral("确定"));
         QCOMPARE(family, owner.font().family());
         QCOMPARE(pointSize, owner.font().pointSize());

@@ -41,7 +41,7 @@ private:
     std::unique_ptr<testsupport::FatMount> fat_;
     std::unique_ptr<testsupport::TempFolder> elsewhere_;
     QString startFolder_;
-    std::vector<ui::Message> messages_;
+    std::vector<ui::qt::Message> messages_;
 
     // A watchdog for a call that would hang: after `after` it lets the stopped server go on, so
     // that a test that waits for it fails on its time instead of hanging for ever.
@@ -61,18 +61,18 @@ private:
         ~Watchdog() { *done = true; }
     };
 
-    std::unique_ptr<ui::MainWindow> makeWindow() {
-        ui::MainWindowServices services;
+    std::unique_ptr<ui::qt::MainWindow> makeWindow() {
+        ui::qt::MainWindowServices services;
         // The system's drives, as the program lists them.
         services.volumes = std::make_shared<platform::Volumes>();
-        services.messageBox = [this](QWidget*, const ui::Message& message) {
+        services.messageBox = [this](QWidget*, const ui::qt::Message& message) {
             messages_.push_back(message);
         };
         services.openWebsite = [] {};
         services.mapNetworkDrive = [](QWidget*) {};
         services.showAbout = [](QWidget*) {};
         services.endProcess = [] {};
-        return std::make_unique<ui::MainWindow>(services);
+        return std::make_unique<ui::qt::MainWindow>(services);
     }
 
 private Q_SLOTS:
@@ -110,7 +110,7 @@ private Q_SLOTS:
     void theWindowAppearsAndTheDeadDriveIsListed() {
         QElapsedTimer elapsed;
         elapsed.start();
-        std::unique_ptr<ui::MainWindow> window;
+        std::unique_ptr<ui::qt::MainWindow> window;
         {
             const Watchdog watchdog(*fat_, std::chrono::milliseconds(kGenerousMs));
             window = makeWindow();
@@ -125,7 +125,8 @@ private Q_SLOTS:
         elapsed.restart();
         {
             const Watchdog watchdog(*fat_, std::chrono::milliseconds(kGenerousMs));
-            window->Drive1->reread();
+            window->presenter().volumes()->reread();
+            window->Drive1->showDrives();
         }
         QVERIFY2(elapsed.elapsed() < kGenerousMs, "re-reading the drives waited for the server");
         QVERIFY(window->Drive1->findText(QString::fromStdString(fat_->path())) >= 0);
@@ -133,7 +134,7 @@ private Q_SLOTS:
     }
 
     void choosingTheDeadDriveSaysItIsUnavailable() {
-        std::unique_ptr<ui::MainWindow> window;
+        std::unique_ptr<ui::qt::MainWindow> window;
         {
             const Watchdog watchdog(*fat_, std::chrono::milliseconds(kGenerousMs));
             window = makeWindow();

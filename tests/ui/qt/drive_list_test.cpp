@@ -1,32 +1,32 @@
 #include "ui/qt/drive_list.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
-#include <filesystem>
+#include <memory>
 
+#include "support/fake_volume_source.h"
 #include "support/temp_folder.h"
 
-namespace {
-
-class FakeSource : public platform::VolumeSource {
-public:
-    std::vector<platform::Drive> list;
-    std::vector<platform::Drive> drives() override { return list; }
-    int probe(const platform::Drive&) override { return 0; }
-};
-
-}  // namespace
+using ui::qt::DriveList;
 
 class DriveListTest : public QObject {
     Q_OBJECT
 
 private:
     testsupport::TempFolder outer_;
-    std::shared_ptr<FakeSource> source_;
+    std::shared_ptr<testsupport::FakeVolumeSource> source_;
     std::shared_ptr<platform::Volumes> volumes_;
+
+    void removeDrive(const std::string& mountPoint) {
+        auto& entries = source_->entries;
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const testsupport::FakeVolumeSource::Entry& entry) {
+                                         return entry.drive.mountPoint == mountPoint;
+                                     }),
+                      entries.end());
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -35,32 +35,27 @@ private Q_SLOTS:
     }
 
     void init() {
-        source_ = std::make_shared<FakeSource>();
-        source_->list = {{"/", "ext4", ""},
-                         {outer_.path(), "ext4", ""},
-                         {outer_.pathOf("inner"), "vfat", "STICK"},
-                         {outer_.pathOf("inner2"), "nfs", ""}};
+        source_ = std::make_shared<testsupport::FakeVolumeSource>();
+        source_->add("/").add(outer_.path()).add(outer_.pathOf("inner"), 0, "STICK");
+        source_->add(outer_.pathOf("inner2"));
         volumes_ = std::make_shared<platform::Volumes>(source_);
     }
 
-    void startsOnTheDriveOfTheProcessCurrentFolder() {
-        const QString before = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(QString::fromStdString(outer_.pathOf("inner"))));
+    // The entries are the shared volumes' drives, in their order, read once: the list itself
+    // reads no drive.
+    void listsTheSharedDrives() {
+        const int reads = source_->rereads;
         DriveList list(volumes_);
-        QDir::setCurrent(before);
         QCOMPARE(list.objectName(), QStringLiteral("Drive1"));
         QCOMPARE(list.count(), 4);
-        // getcwd gives the real path; the temporary folder may lie behind a symbolic link.
-        if (std::filesystem::canonical(outer_.pathOf("inner")) != outer_.pathOf("inner")) {
-            QSKIP("the temporary folder lies behind a symbolic link");
-        }
-        QCOMPARE(list.mountPoint(), outer_.pathOf("inner"));
+        QCOMPARE(source_->rereads, reads);
+        QCOMPARE(list.itemText(2), QString::fromStdString(outer_.pathOf("inner") + " (STICK)"));
+        QCOMPARE(list.mountPointAt(2), outer_.pathOf("inner"));
+        QVERIFY(list.selectDriveOf(outer_.pathOf("inner")));
         QCOMPARE(list.driveText(), outer_.pathOf("inner") + " (STICK)");
-        QCOMPARE(list.driveDisplayText(),
-                 QString::fromStdString(outer_.pathOf("inner") + " (STICK)"));
     }
 
-    void writingAPathSelectsTheLongestMountPoint_data() {
+    void selectingAFolderTakesTheLongestMountPoint_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("mountPoint");
         const QString base = QString::fromStdString(outer_.path());
@@ -76,60 +71,62 @@ private Q_SLOTS:
         QTest::newRow("not at a boundary") << base + QStringLiteral("/inner3/x") << base;
     }
 
-    void writingAPathSelectsTheLongestMountPoint() {
+    void selectingAFolderTakesTheLongestMountPoint() {
         QFETCH(QString, path);
         QFETCH(QString, mountPoint);
         DriveList list(volumes_);
-        list.setDriveFromPath(path.toStdString());
+        list.selectDriveOf("/");
+        QSignalSpy chosen(&list, &DriveList::driveChosen);
+        QCOMPARE(list.selectDriveOf(path.toStdString()), mountPoint != QStringLiteral("/"));
         QCOMPARE(QString::fromStdString(list.mountPoint()), mountPoint);
+        // The program's selection runs no handler.
+        QCOMPARE(chosen.count(), 0);
     }
 
-    void changesAreAnnouncedByWriteAndByUser() {
+    // Only the user's choice is announced, by the mouse or the keyboard; a disabled list takes
+    // none.
+    void onlyTheUsersChoiceIsAnnounced() {
         DriveList list(volumes_);
-        list.setDriveFromPath("/");
-        QSignalSpy changed(&list, &DriveList::driveChanged);
-        list.setDriveFromPath("/etc");  // same drive
-        QCOMPARE(changed.count(), 0);
-        list.setDriveFromPath(outer_.pathOf("inner"));
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(list.driveText(), outer_.pathOf("inner") + " (STICK)");
-
-        // The user picks another drive with the keyboard.
+        list.selectDriveOf(outer_.pathOf("inner"));
+        QSignalSpy chosen(&list, &DriveList::driveChosen);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setFocus();
         QTest::keyClick(&list, Qt::Key_Down);
-        QCOMPARE(changed.count(), 2);
+        QCOMPARE(chosen.count(), 1);
         QCOMPARE(list.mountPoint(), outer_.pathOf("inner2"));
-        // A disabled list takes no input.
+        // The same drive once more is no change.
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(chosen.count(), 1);
         list.setEnabled(false);
         QTest::keyClick(&list, Qt::Key_Up);
-        QCOMPARE(changed.count(), 2);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(list.mountPoint(), outer_.pathOf("inner2"));
     }
 
-    void rereadKeepsTheCurrentDriveOrFallsBackToTheOneHoldingIt() {
+    void showingTheDrivesKeepsTheCurrentOneOrTakesTheOneHoldingIt() {
         DriveList list(volumes_);
-        list.setDriveFromPath(outer_.pathOf("inner"));
-        QSignalSpy changed(&list, &DriveList::driveChanged);
+        list.selectDriveOf(outer_.pathOf("inner"));
+        QSignalSpy chosen(&list, &DriveList::driveChosen);
 
         // A drive connected meanwhile appears; the current one stays.
-        source_->list.insert(source_->list.begin() + 1, platform::Drive{"/mnt/new", "cifs", ""});
-        list.reread();
+        source_->entries.insert(source_->entries.begin() + 1,
+                                testsupport::FakeVolumeSource::Entry{{"/mnt/new", "cifs", ""}});
+        volumes_->reread();
+        const int reads = source_->rereads;
+        QVERIFY(!list.showDrives());
+        QCOMPARE(source_->rereads, reads);
         QCOMPARE(list.count(), 5);
         QCOMPARE(list.mountPoint(), outer_.pathOf("inner"));
         QCOMPARE(list.itemText(1), QStringLiteral("/mnt/new"));
-        QCOMPARE(changed.count(), 0);
 
         // The current drive went away: the drive that holds its mount point is current.
-        source_->list.erase(std::remove_if(source_->list.begin(), source_->list.end(),
-                                           [this](const platform::Drive& d) {
-                                               return d.mountPoint == outer_.pathOf("inner");
-                                           }),
-                            source_->list.end());
-        list.reread();
+        removeDrive(outer_.pathOf("inner"));
+        volumes_->reread();
+        QVERIFY(list.showDrives());
         QCOMPARE(list.count(), 4);
         QCOMPARE(list.mountPoint(), outer_.path());
-        QCOMPARE(changed.count(), 1);
+        QCOMPARE(chosen.count(), 0);
     }
 };
 

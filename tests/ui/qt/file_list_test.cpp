@@ -1,19 +1,27 @@
 #include "ui/qt/file_list.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "platform/folder_listing.h"
 #include "support/temp_folder.h"
 
+using ui::qt::FileList;
+
 namespace {
+
+// A real folder's files, as the window's handlers list them for File1.
+std::vector<std::string> listed(const std::string& folder) {
+    std::error_code error;
+    return platform::listFolderFiles(folder, error);
+}
 
 // Counts the paints of the list's viewport.
 class PaintCounter : public QObject {
@@ -48,6 +56,11 @@ class FileListTest : public QObject {
 private:
     testsupport::TempFolder folder_;
     FileList* list_ = nullptr;
+
+    // The files of another folder, shown from the top.
+    void show(const std::string& folder) {
+        list_->showNames(listed(folder), FileList::CurrentRow::AtTop);
+    }
 
     // Carries out steps such as "click:2", "shift:5", "ctrl:3", "ctrlshift:7", "drag:1-4",
     // "right:2", "key:Down", "key:S+End", "key:C+Up", "key:C+Space", "key:C+A".
@@ -125,31 +138,11 @@ private Q_SLOTS:
         }
     }
 
-    void startsOnTheProcessCurrentFolder() {
-        testsupport::TempFolder here;
-        here.writeFile("b.txt");
-        here.writeFile("A.txt");
-        const QString before = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(QString::fromStdString(here.path())));
-        FileList list;
-        QDir::setCurrent(before);
-        QCOMPARE(list.objectName(), QStringLiteral("File1"));
-        QCOMPARE(list.count(), std::int16_t{2});
-        QCOMPARE(list.name(0), std::string("A.txt"));
-        QCOMPARE(list.name(1), std::string("b.txt"));
-        QCOMPARE(selectionOf(list), QStringLiteral(".."));
-    }
-
-    void setPathListsFilesOnlyNoneSelected() {
-        testsupport::TempFolder other;
-        other.writeFile("zeta");
-        other.writeFile("Alpha");
-        other.writeFile(".hidden");
-        other.makeFolder("sub");
-        list_->setPath(folder_.path());
+    void showsTheNamesGivenNoneSelected() {
+        QCOMPARE(list_->objectName(), QStringLiteral("File1"));
+        show(folder_.path());
         list_->setSelected(3, true);
-        list_->setPath(other.path());
-        QCOMPARE(list_->path(), other.path());
+        list_->showNames({"Alpha", "zeta"});
         QCOMPARE(list_->count(), std::int16_t{2});
         QCOMPARE(list_->name(0), std::string("Alpha"));
         QCOMPARE(list_->name(1), std::string("zeta"));
@@ -163,9 +156,9 @@ private Q_SLOTS:
         QCOMPARE(selectionOf(*list_), QStringLiteral(".."));
     }
 
-    void anUnreadableFolderGivesAnEmptyList() {
-        list_->setPath(folder_.path());
-        list_->setPath(folder_.pathOf("no-such-folder"));
+    void anEmptyListTakesGesturesAndDoesNothing() {
+        show(folder_.path());
+        list_->showNames({});
         QCOMPARE(list_->count(), std::int16_t{0});
         QCOMPARE(list_->currentIndex(), std::int16_t{-1});
         // Gestures on an empty list do nothing and still announce the release.
@@ -176,7 +169,7 @@ private Q_SLOTS:
     }
 
     void setSelectedChangesOneEntryOnly() {
-        list_->setPath(folder_.path());
+        show(folder_.path());
         list_->setSelected(4, true);
         list_->setSelected(7, true);
         list_->setSelected(4, false);
@@ -221,7 +214,7 @@ private Q_SLOTS:
         QFETCH(QString, steps);
         QFETCH(QString, expected);
         QFETCH(int, current);
-        list_->setPath(folder_.path());
+        show(folder_.path());
         perform(steps);
         QCOMPARE(selectionOf(*list_).left(12), expected);
         QCOMPARE(int{list_->currentIndex()}, current);
@@ -231,7 +224,7 @@ private Q_SLOTS:
     }
 
     void endAndPageKeysMoveAndScroll() {
-        list_->setPath(folder_.path());
+        show(folder_.path());
         QCOMPARE(list_->topIndex(), std::int16_t{0});
         QTest::keyClick(list_, Qt::Key_End);
         QCOMPARE(list_->currentIndex(), std::int16_t{29});
@@ -278,7 +271,7 @@ private Q_SLOTS:
         QFETCH(QString, steps);
         QFETCH(QString, seenInSlot);
         QFETCH(int, button);
-        list_->setPath(folder_.path());
+        show(folder_.path());
         QString seen;
         int lastButton = 0;
         int releases = 0;
@@ -294,7 +287,7 @@ private Q_SLOTS:
     }
 
     void keysAnnounceNoRelease() {
-        list_->setPath(folder_.path());
+        show(folder_.path());
         QSignalSpy released(list_, &FileList::mouseReleased);
         perform(QStringLiteral("key:Down key:S+End key:C+A key:C+Space"));
         QCOMPARE(released.count(), 0);
@@ -338,7 +331,7 @@ private Q_SLOTS:
         QFETCH(QString, selection);
         QFETCH(int, announcements);
         QFETCH(QString, seenAtTheLast);
-        list_->setPath(folder_.path());
+        show(folder_.path());
         int heard = 0;
         QString seen;
         connect(list_, &FileList::selectionChangedByKeys, this, [&] {
@@ -352,20 +345,20 @@ private Q_SLOTS:
     }
 
     void programChangesAreNotAnnounced() {
-        list_->setPath(folder_.path());
+        show(folder_.path());
         QSignalSpy byKeys(list_, &FileList::selectionChangedByKeys);
         list_->setSelected(2, true);
         list_->setSelected(2, false);
         list_->setSelected(5, true);
-        list_->reread();
-        list_->setPath(folder_.path());
+        list_->showNames(listed(folder_.path()));
+        show(folder_.path());
         QCOMPARE(byKeys.count(), 0);
     }
 
     // While the left button is held for a drag, the selection keys leave the drag's range alone and
     // say nothing; the release then announces the selection.
     void keysDuringADragDoNothing() {
-        list_->setPath(folder_.path());
+        show(folder_.path());
         QWidget* vp = list_->viewport();
         QSignalSpy byKeys(list_, &FileList::selectionChangedByKeys);
         QSignalSpy released(list_, &FileList::mouseReleased);
@@ -394,23 +387,34 @@ private Q_SLOTS:
         QCOMPARE(byKeys.count(), 1);
     }
 
-    void rereadListsAgainWithNothingSelected() {
+    // The same folder read again keeps the current row (within the new count) and selects
+    // nothing; another folder starts at its top.
+    void newNamesKeepTheCurrentRowOrStartAtTheTop() {
         testsupport::TempFolder other;
         other.writeFile("a");
         other.writeFile("b");
         other.writeFile("c");
-        list_->setPath(other.path());
+        show(other.path());
         perform(QStringLiteral("click:0 shift:2"));
         QCOMPARE(selectionOf(*list_), QStringLiteral("XXX"));
         // A file renamed on disk keeps its old entry until the list is read again.
         QVERIFY(std::rename(other.pathOf("b").c_str(), other.pathOf("B2").c_str()) == 0);
         QCOMPARE(list_->name(1), std::string("b"));
-        list_->reread();
+        list_->showNames(listed(other.path()), FileList::CurrentRow::Kept);
         QCOMPARE(list_->count(), std::int16_t{3});
         QCOMPARE(list_->name(1), std::string("B2"));
         QCOMPARE(selectionOf(*list_), QStringLiteral("..."));
         QCOMPARE(list_->currentIndex(), std::int16_t{2});
-        QCOMPARE(list_->path(), other.path());
+        // Fewer names: the current row stays within them.
+        list_->showNames({"only"}, FileList::CurrentRow::Kept);
+        QCOMPARE(list_->currentIndex(), std::int16_t{0});
+
+        show(folder_.path());
+        QTest::keyClick(list_, Qt::Key_End);
+        QVERIFY(list_->topIndex() > 0);
+        show(folder_.path());
+        QCOMPARE(list_->currentIndex(), std::int16_t{0});
+        QCOMPARE(list_->topIndex(), std::int16_t{0});
     }
 
     void namesThatAreNotUtf8KeepTheirBytesAndShowMarked() {
@@ -419,7 +423,7 @@ private Q_SLOTS:
         const std::string utf8 = "caf\xC3\xA9.txt";
         other.writeFile(latin1, "latin1");
         other.writeFile(utf8, "utf8");
-        list_->setPath(other.path());
+        show(other.path());
         QCOMPARE(list_->count(), std::int16_t{2});
         std::int16_t latinIndex = list_->name(0) == latin1 ? 0 : 1;
         QCOMPARE(list_->name(latinIndex), latin1);
@@ -435,7 +439,7 @@ private Q_SLOTS:
     }
 
     void setSelectedDoesNotPaintAtOnce() {
-        list_->setPath(folder_.path());
+        show(folder_.path());
         PaintCounter counter;
         QTest::qWait(1);
         list_->viewport()->installEventFilter(&counter);
@@ -450,16 +454,14 @@ private Q_SLOTS:
     }
 
     void aFullListCapsAt32767AndRepaintsAtMostOncePerFrame() {
-        testsupport::TempFolder big;
         const int total = 32767 + 40;
         std::vector<std::string> names;
         for (int i = 0; i < total; ++i) {
             names.push_back("n" + std::to_string(100000 + i));
-            std::ofstream(big.pathOf(names.back())).put('x');
         }
-        list_->setPath(big.path());
+        list_->showNames(names);
         QCOMPARE(list_->count(), FileList::kMaxEntries);
-        // The first 32,767 in sort order: the last 40 names are the ones left out.
+        // The first 32,767 in their order: the last 40 names are the ones left out.
         QCOMPARE(list_->name(0), names.front());
         QCOMPARE(list_->name(32766), names[32766]);
         QCOMPARE(list_->name(32767), std::string());

@@ -42,7 +42,7 @@ QColor expectedColour(forms::Colour value, const QPalette& palette) {
 // plain widgets that take the focus.
 std::unique_ptr<QWidget> build(const forms::Window& form) {
     auto window = std::make_unique<QWidget>();
-    ui::buildForm(*window, form, [](const forms::Control& control, QWidget* container) {
+    ui::qt::buildForm(*window, form, [](const forms::Control& control, QWidget* container) {
         if (control.kind != forms::ControlKind::DriveList &&
             control.kind != forms::ControlKind::FolderList) {
             return static_cast<QWidget*>(nullptr);
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QSize, client);
         QFETCH(QMargins, frame);
         QFETCH(QPoint, corner);
-        const QPoint placed = ui::centredFramePosition(available, client, frame);
+        const QPoint placed = ui::qt::centredFramePosition(available, client, frame);
         QCOMPARE(placed, corner);
         // The frame's centre is the available area's, to the pixel.
         const QRect whole(placed, client.grownBy(frame));

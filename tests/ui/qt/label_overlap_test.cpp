@@ -47,7 +47,7 @@ class LabelOverlapTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ui::prepareApplication(*qApp); }
+    void initTestCase() { ui::qt::prepareApplication(*qApp); }
 
     void noCaptionOverlapsAnother_data() {
         QTest::addColumn<QString>("window");
@@ -57,13 +57,13 @@ private Q_SLOTS:
 
     void noCaptionOverlapsAnother() {
         QFETCH(QString, window);
-        ui::MainWindowServices services;
+        ui::qt::MainWindowServices services;
         services.volumes = std::make_shared<platform::Volumes>();
-        ui::MainWindow main(services);
-        std::unique_ptr<ui::AboutWindow> about;
+        ui::qt::MainWindow main(services);
+        std::unique_ptr<ui::qt::AboutWindow> about;
         QWidget* shown = &main;
         if (window == QStringLiteral("aboutfrm")) {
-            about = std::make_unique<ui::AboutWindow>(&main, [] {});
+            about = std::make_unique<ui::qt::AboutWindow>(&main, [] {});
             shown = about.get();
         }
         shown->show();
@@ -107,9 +107,9 @@ private Q_SLOTS:
     // caption that merely touches its neighbour ("选择文件数：" and the count after it) keeps the
     // table's size.
     void captionsShrinkOnlyAsFarAsTheyMust() {
-        ui::MainWindowServices services;
+        ui::qt::MainWindowServices services;
         services.volumes = std::make_shared<platform::Volumes>();
-        ui::MainWindow main(services);
+        ui::qt::MainWindow main(services);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         const forms::Window& form = forms::mainForm();

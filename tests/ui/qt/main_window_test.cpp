@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,55 +25,30 @@
 #include "core/version_label.h"
 #include "forms/main_form.h"
 #include "platform/volumes.h"
+#include "support/fake_volume_source.h"
 #include "support/temp_folder.h"
-#include "ui/qt/banner.h"
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/folder_list.h"
 #include "ui/qt/progress_meter.h"
+#include "ui/qt/soft_link_area.h"
 
 #include "message_box_seen.h"
 
 namespace {
 
-// Drives chosen by the test; each mount point's probe answer is given with it.
-class FakeVolumeSource : public platform::VolumeSource {
-public:
-    struct Entry {
-        std::string mountPoint;
-        int probeCode;
-    };
-    std::vector<Entry> entries;
-
-    std::vector<platform::Drive> drives() override {
-        std::vector<platform::Drive> list;
-        for (const Entry& entry : entries) {
-            list.push_back(platform::Drive{entry.mountPoint, "ext4", ""});
-        }
-        return list;
-    }
-    int probe(const platform::Drive& drive) override {
-        for (const Entry& entry : entries) {
-            if (entry.mountPoint == drive.mountPoint) {
-                return entry.probeCode;
-            }
-        }
-        return platform::kErrorDriveUnavailable;
-    }
-};
-
 // A main window on a slow file system: during a run, every file's renames take `delay`. The run
 // moves the meter right after a file's renames, so the wait is made there, before the meter moves.
-class SlowMainWindow : public ui::MainWindow {
+class SlowMainWindow : public ui::qt::MainWindow {
 public:
-    SlowMainWindow(ui::MainWindowServices services, std::chrono::milliseconds delay)
-        : ui::MainWindow(std::move(services)), delay_(delay) {}
+    SlowMainWindow(ui::qt::MainWindowServices services, std::chrono::milliseconds delay)
+        : ui::qt::MainWindow(std::move(services)), delay_(delay) {}
 
     void setProgressBarWidth(float widthTwips) override {
         if (!Drive1->isEnabled() && state().DoneFiles > 0) {
             std::this_thread::sleep_for(delay_);
         }
-        ui::MainWindow::setProgressBarWidth(widthTwips);
+        ui::qt::MainWindow::setProgressBarWidth(widthTwips);
     }
 
 private:
@@ -91,7 +68,7 @@ struct PaintedCaptions : QObject {
 
 // Everything the window started through its services.
 struct Recorder {
-    std::vector<ui::Message> messages;
+    std::vector<ui::qt::Message> messages;
     int websiteOpens = 0;
     int networkDialogs = 0;
     int aboutWindows = 0;
@@ -119,31 +96,32 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::shared_ptr<FakeVolumeSource> source_;
+    std::shared_ptr<testsupport::FakeVolumeSource> source_;
     std::shared_ptr<platform::Volumes> volumes_;
     Recorder recorder_;
     std::vector<qttest::SeenBox> shownBoxes_;
-    std::unique_ptr<ui::MainWindow> window_;
+    std::unique_ptr<ui::qt::MainWindow> window_;
+    ui::qt::MainWindowServices services_;
 
-    ui::MainWindow& makeWindow() {
-        window_ = std::make_unique<ui::MainWindow>(services());
-        window_->setYieldInterval(std::chrono::nanoseconds(0));
+    ui::qt::MainWindow& makeWindow() {
+        window_ = std::make_unique<ui::qt::MainWindow>(services());
+        window_->yieldThrottle().setInterval(std::chrono::nanoseconds(0));
         return *window_;
     }
 
     // The services of a window under test: fake volumes and recorders for every dialog.
-    ui::MainWindowServices services() {
+    ui::qt::MainWindowServices services() {
         recorder_ = Recorder{};
-        source_ = std::make_shared<FakeVolumeSource>();
-        source_->entries = {{"/", 0},
-                            {"/media/Backup-Offline", platform::kErrorDriveUnavailable},
-                            {"/media/Locked", platform::kErrorPathAccess}};
+        source_ = std::make_shared<testsupport::FakeVolumeSource>();
+        source_->add("/")
+            .add("/media/Backup-Offline", platform::kErrorDriveUnavailable)
+            .add("/media/Locked", platform::kErrorPathAccess);
         volumes_ = std::make_shared<platform::Volumes>(source_);
-        ui::MainWindowServices services;
+        ui::qt::MainWindowServices services;
         services.volumes = volumes_;
         services.openWebsite = [this] { ++recorder_.websiteOpens; };
         shownBoxes_.clear();
-        services.messageBox = [this](QWidget* owner, const ui::Message& message) {
+        services.messageBox = [this](QWidget* owner, const ui::qt::Message& message) {
             recorder_.messages.push_back(message);
             if (recorder_.realMessageBoxes) {
                 shownBoxes_.push_back(qttest::showAndAnswer(owner, message));
@@ -157,20 +135,21 @@ private:
         };
         services.showAbout = [this](QWidget*) { ++recorder_.aboutWindows; };
         services.endProcess = [this] { ++recorder_.processEnds; };
+        services_ = services;
         return services;
     }
 
-    void showActive(ui::MainWindow& window) {
+    void showActive(ui::qt::MainWindow& window) {
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    static QPoint rowCentre(FileList* list, int row) {
+    static QPoint rowCentre(ui::qt::FileList* list, int row) {
         return list->rowRect(static_cast<std::int16_t>(row)).center();
     }
 
-    static QString selection(FileList* list) {
+    static QString selection(ui::qt::FileList* list) {
         QString marks;
         for (std::int16_t i = 0; i < list->count(); ++i) {
             marks += list->isSelected(i) ? QLatin1Char('X') : QLatin1Char('.');
@@ -179,20 +158,21 @@ private:
     }
 
     // A folder of `names`, shown through a change of Dir1.
-    void showFolder(ui::MainWindow& window, const testsupport::TempFolder& folder,
+    void showFolder(ui::qt::MainWindow& window, const testsupport::TempFolder& folder,
                     const std::vector<std::string>& names) {
         for (const std::string& name : names) {
             folder.writeFile(name);
         }
-        QCOMPARE(window.Dir1->setPath(folder.path()), 0);
-        QCOMPARE(window.File1->path(), folder.path());
+        QCOMPARE(window.presenter().openFolder(folder.path()), 0);
+        QCOMPARE(window.Dir1->path(), folder.path());
+        QCOMPARE(int{window.File1->count()}, static_cast<int>(names.size()));
     }
 
 private Q_SLOTS:
     void cleanup() { window_.reset(); }
 
     void windowSettings() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         QCOMPARE(window.windowTitle(), text("Orvanta文件名大小写转换工具"));
         QCOMPARE(window.size(), QSize(387, 428));
         QCOMPARE(window.minimumSize(), window.maximumSize());
@@ -246,7 +226,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         const forms::Window& form = forms::mainForm();
         const forms::Control& row_ = form.controls[static_cast<std::size_t>(row)];
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         auto* control = window.findChild<QWidget*>(fromView(row_.name));
         QVERIFY(control != nullptr);
         QCOMPARE(control->parentWidget()->objectName(),
@@ -274,7 +254,7 @@ private Q_SLOTS:
     }
 
     void labelsStayInTheirPlaces() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         // The version label ends inside the banner, right of the title.
         QVERIFY(window.Label4->geometry().right() < window.Frame1->width());
         QVERIFY(window.Label4->x() > window.Lbl_Title[0]->x());
@@ -311,7 +291,7 @@ private Q_SLOTS:
 
     void stackingOrder() {
         QFETCH(QStringList, topToBottom);
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         const QString containerName = QString::fromUtf8(QTest::currentDataTag());
         QWidget* container = containerName == QStringLiteral("frmnew")
                                  ? &window
@@ -351,7 +331,7 @@ private Q_SLOTS:
         QFETCH(Qt::MouseButton, button);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, opens);
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showActive(window);
         auto* target = window.findChild<QWidget*>(over);
         const QPoint at = target->mapTo(&window, target->rect().center());
@@ -366,7 +346,7 @@ private Q_SLOTS:
     }
 
     void stateAfterLoad() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showActive(window);
         QCOMPARE(window.Label4->text(), text("版本：1.00"));
         QCOMPARE(window.state().TotalFiles, std::int16_t{1});
@@ -412,7 +392,7 @@ private Q_SLOTS:
     void tabOrder() {
         QFETCH(bool, conversionEnabled);
         QFETCH(QStringList, order);
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         window.Command1[0]->setEnabled(conversionEnabled);
         window.Command1[1]->setEnabled(conversionEnabled);
         showActive(window);
@@ -459,7 +439,7 @@ private Q_SLOTS:
         QFETCH(QString, focusAfter);
         QFETCH(QString, effect);
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"Mixed.Txt"});
         window.File1->setSelected(0, true);
         window.Command1[0]->setEnabled(conversionEnabled);
@@ -519,7 +499,7 @@ private Q_SLOTS:
         const forms::Control* target = forms::accessKeyTarget(form, control);
         QVERIFY(target != nullptr);
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"Mixed.Txt"});
         window.File1->setSelected(0, true);
         window.Command1[0]->setEnabled(true);
@@ -556,7 +536,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, before);
         QFETCH(QString, letter);
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showActive(window);
         auto* shown = window.findChild<QLabel*>(label);
         QVERIFY(shown != nullptr);
@@ -617,7 +597,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, effect);
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"Mixed.Txt"});
         window.File1->setSelected(0, true);
         core::File1MouseUp(window, window.state());
@@ -642,7 +622,7 @@ private Q_SLOTS:
     // Selection tracking through real mouse events on File1 and the box.
     void selectionByMouse() {
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
         showActive(window);
         QWidget* rows = window.File1->viewport();
@@ -745,7 +725,7 @@ private Q_SLOTS:
         QFETCH(Qt::CheckState, boxAfter);
         QFETCH(bool, flagAfter);
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
         showActive(window);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.File1));
@@ -775,7 +755,7 @@ private Q_SLOTS:
     // A keyboard-only user selects, sees the count and converts exactly what it says.
     void keyboardOnlyRunConvertsWhatTheCountSays() {
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"A.TXT", "B.TXT", "C.TXT"});
         showActive(window);
         QTest::keyClick(window.File1, Qt::Key_Down, Qt::ShiftModifier);
@@ -790,7 +770,7 @@ private Q_SLOTS:
     // user's: a ticked box's select-all leaves the SkipUncheck rules as they were.
     void programSelectionIsNotCountedAsKeys() {
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"a.txt", "b.txt"});
         showActive(window);
         QTest::keyClick(window.File1, Qt::Key_Space);
@@ -813,7 +793,7 @@ private Q_SLOTS:
 
     void check1ValueRaisesTheClickOnce() {
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"a.txt", "b.txt"});
         // The same value: no click, so the flag stays up.
         window.state().SkipUncheck = true;
@@ -852,17 +832,19 @@ private Q_SLOTS:
                                            << "1";
     }
 
+    // A subfolder opened by a double click on its row of Dir1: File1 shows its files, and the
+    // box's click handler runs on them.
     void folderChange() {
         QFETCH(bool, ticked);
         QFETCH(bool, skipUncheck);
         QFETCH(QString, selectionAfter);
         QFETCH(QString, countAfter);
         testsupport::TempFolder first;
-        testsupport::TempFolder second;
-        second.writeFile("x.txt");
-        second.writeFile("y.txt");
-        second.writeFile("z.txt");
-        ui::MainWindow& window = makeWindow();
+        first.makeFolder("sub");
+        first.writeFile("sub/x.txt");
+        first.writeFile("sub/y.txt");
+        first.writeFile("sub/z.txt");
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, first, {"one.txt", "two.txt"});
         showActive(window);
         // One of two selected: the box stays unticked and the flag goes up.
@@ -874,8 +856,14 @@ private Q_SLOTS:
         }
         window.state().SkipUncheck = skipUncheck;
 
-        QCOMPARE(window.Dir1->setPath(second.path()), 0);
-        QCOMPARE(window.File1->path(), second.path());
+        QTreeWidgetItem* sub = window.Dir1->itemForPath(first.pathOf("sub"));
+        QVERIFY(sub != nullptr);
+        window.Dir1->scrollToItem(sub);
+        // A real double click: a press and release, then the double-click press.
+        const QPoint at = window.Dir1->visualItemRect(sub).center();
+        QTest::mouseClick(window.Dir1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(window.Dir1->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(window.Dir1->path(), first.pathOf("sub"));
         QCOMPARE(selection(window.File1), selectionAfter);
         QCOMPARE(window.Mess2->text(), countAfter);
         QCOMPARE(window.state().SkipUncheck, ticked && skipUncheck);
@@ -885,7 +873,7 @@ private Q_SLOTS:
     // request made there is refused.
     void conversionRun() {
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"ReadMe.TXT", "Keep.Me", "报告.DOCX"});
         showActive(window);
         QWidget* rows = window.File1->viewport();
@@ -907,7 +895,7 @@ private Q_SLOTS:
             }
             closeInside = window.close();
             visibleInside = window.isVisible();
-            QVERIFY(!window.closeAllowed());
+            QVERIFY(!window.presenter().closeRequested());
         });
         QTest::mouseClick(window.Command1[0], Qt::LeftButton);
 
@@ -936,15 +924,15 @@ private Q_SLOTS:
 
     void runWithFailuresShowsOneReport() {
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         // "~a.txt" is taken, so the first rename of A.TXT fails; B.TXT goes through.
         showFolder(window, folder, {"A.TXT", "B.TXT", "~a.txt"});
         core::SetCheck1Value(window, window.state(), 1);
         QCOMPARE(window.Mess2->text(), QStringLiteral("3"));
-        window.Command1Click(0);
+        window.presenter().Command1Click(0);
 
         QCOMPARE(recorder_.messages.size(), std::size_t{1});
-        const ui::Message& message = recorder_.messages.front();
+        const ui::qt::Message& message = recorder_.messages.front();
         QCOMPARE(message.title, text("Orvanta文件名大小写转换工具"));
         QCOMPARE(message.icon, QMessageBox::Warning);
         const QStringList lines = message.text.split(QLatin1Char('\n'));
@@ -957,8 +945,90 @@ private Q_SLOTS:
         QCOMPARE(window.Lbl_ProcNum->text(), QStringLiteral("100%"));
     }
 
+    // The three lists open on the process's current folder: its drive, its path, its files.
+    void startsOnTheProcessCurrentFolder() {
+        testsupport::TempFolder here;
+        here.writeFile("b.txt");
+        here.writeFile("A.txt");
+        here.makeFolder("Sub");
+        const std::string folder = std::filesystem::canonical(here.path()).string();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(folder)));
+        services();
+        source_->add(folder, 0, "STICK");
+        volumes_->reread();
+        ui::qt::MainWindow window(services_);
+        QDir::setCurrent(before);
+        QCOMPARE(window.Drive1->mountPoint(), folder);
+        QCOMPARE(window.Drive1->currentText(), QString::fromStdString(folder + " (STICK)"));
+        QCOMPARE(window.Dir1->path(), folder);
+        QCOMPARE(window.Dir1->currentItem(), window.Dir1->itemForPath(folder));
+        QVERIFY(window.Dir1->itemForPath(folder + "/Sub") != nullptr);
+        QCOMPARE(window.File1->count(), std::int16_t{2});
+        QCOMPARE(window.File1->name(0), std::string("A.txt"));
+        QCOMPARE(window.File1->name(1), std::string("b.txt"));
+        QCOMPARE(selection(window.File1), QStringLiteral(".."));
+        QCOMPARE(window.File1->currentIndex(), std::int16_t{0});
+        QVERIFY(recorder_.messages.empty());
+    }
+
+    // Every box has the program's title, and the icon of its kind.
+    void messageKindsShowTheirIcons_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("information") << static_cast<int>(core::MessageKind::Information)
+                                     << static_cast<int>(QMessageBox::Information);
+        QTest::newRow("warning") << static_cast<int>(core::MessageKind::Warning)
+                                 << static_cast<int>(QMessageBox::Warning);
+        QTest::newRow("stop") << static_cast<int>(core::MessageKind::Stop)
+                              << static_cast<int>(QMessageBox::Critical);
+    }
+
+    void messageKindsShowTheirIcons() {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        ui::qt::MainWindow& window = makeWindow();
+        window.showMessage(static_cast<core::MessageKind>(kind), "文字");
+        QCOMPARE(recorder_.messages.size(), std::size_t{1});
+        QCOMPARE(recorder_.messages[0].title, text("Orvanta文件名大小写转换工具"));
+        QCOMPARE(recorder_.messages[0].text, text("文字"));
+        QCOMPARE(static_cast<int>(recorder_.messages[0].icon), icon);
+    }
+
+    // A drive that gives no answer: while the window waits for it, it paints under a busy cursor
+    // and the user's input waits; after the probe limit the drive is unavailable.
+    void aDriveWithoutAnswerIsWaitedForUnderABusyCursor() {
+        ui::qt::MainWindow& window = makeWindow();
+        source_->add("/media/Asleep");
+        source_->entries.back().hangs = true;
+        volumes_->reread();
+        window.Drive1->showDrives();
+        volumes_->setProbeLimit(std::chrono::milliseconds(300));
+        const int asleep = window.Drive1->findText(QStringLiteral("/media/Asleep"));
+        QVERIFY(asleep >= 0);
+        showActive(window);
+        QList<Qt::CursorShape> cursors;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, &window, [&] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            cursors << (cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
+        });
+        ticker.start(20);
+
+        window.Drive1->setCurrentIndex(asleep);  // as the user's choice
+        ticker.stop();
+        source_->release();
+
+        QVERIFY(!cursors.isEmpty());
+        QVERIFY(cursors.contains(Qt::BusyCursor));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(recorder_.messages.size(), std::size_t{1});
+        QCOMPARE(recorder_.messages[0].text, text("驱动器(/media/Asleep)无法访问。"));
+        QCOMPARE(window.Drive1->mountPoint(), std::string("/"));
+    }
+
     void unavailableDrive() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         const std::string folderBefore = window.Dir1->path();
         const int rootIndex = window.Drive1->findText(QStringLiteral("/"));
         const int offline = window.Drive1->findText(QStringLiteral("/media/Backup-Offline"));
@@ -968,7 +1038,7 @@ private Q_SLOTS:
         window.Drive1->setCurrentIndex(offline);  // as the user's choice
 
         QCOMPARE(recorder_.messages.size(), std::size_t{1});
-        const ui::Message& message = recorder_.messages.front();
+        const ui::qt::Message& message = recorder_.messages.front();
         // The mount point as it is: upper-cased it would name a folder that does not exist.
         QCOMPARE(message.text, text("驱动器(/media/Backup-Offline)无法访问。"));
         QCOMPARE(message.title, text("Orvanta文件名大小写转换工具"));
@@ -982,9 +1052,10 @@ private Q_SLOTS:
     // A mount point is a name anyone can choose: its markup is shown, not rendered.
     void unavailableDriveNameIsPlainText() {
         const std::string hostile = "/media/<h1><font color=red>C: FORMATTED";
-        ui::MainWindow& window = makeWindow();
-        source_->entries.push_back({hostile, platform::kErrorDriveUnavailable});
-        window.Drive1->reread();
+        ui::qt::MainWindow& window = makeWindow();
+        source_->add(hostile, platform::kErrorDriveUnavailable);
+        volumes_->reread();
+        window.Drive1->showDrives();
         recorder_.realMessageBoxes = true;
         const int index = window.Drive1->findText(QString::fromStdString(hostile));
         QVERIFY(index >= 0);
@@ -1006,7 +1077,7 @@ private Q_SLOTS:
     void runReportNameIsPlainText() {
         const std::string hostile = "<h1><font color=red>C: FORMATTED";
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         // "~<h1><font color=red>c: formatted" is taken, so the first rename fails.
         showFolder(window, folder, {hostile, "~<h1><font color=red>c: formatted"});
         for (std::int16_t index = 0; index < window.File1->count(); ++index) {
@@ -1014,7 +1085,7 @@ private Q_SLOTS:
         }
         recorder_.realMessageBoxes = true;
 
-        window.Command1Click(0);
+        window.presenter().Command1Click(0);
 
         QCOMPARE(shownBoxes_.size(), std::size_t{1});
         QCOMPARE(shownBoxes_.front().boxFormat, Qt::PlainText);
@@ -1027,7 +1098,7 @@ private Q_SLOTS:
 
     void otherDriveFailureIsSilent() {
         testsupport::TempFolder folder;
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showFolder(window, folder, {"one.txt"});
         const int locked = window.Drive1->findText(QStringLiteral("/media/Locked"));
         QVERIFY(locked >= 0);
@@ -1035,14 +1106,14 @@ private Q_SLOTS:
         QVERIFY(recorder_.messages.empty());
         QCOMPARE(window.Drive1->currentIndex(), locked);
         QCOMPARE(window.Dir1->path(), folder.path());
-        QCOMPARE(window.File1->path(), folder.path());
+        QCOMPARE(int{window.File1->count()}, 1);
     }
 
     void mapNetworkDriveRereadsTheDrives() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         const int before = window.Drive1->count();
         recorder_.duringNetworkDialog = [this] {
-            source_->entries.push_back({"/run/user/0/gvfs/sftp:host=example", 0});
+            source_->add("/run/user/0/gvfs/sftp:host=example");
         };
         QTest::mouseClick(window.Command2, Qt::LeftButton);
         QCOMPARE(recorder_.networkDialogs, 1);
@@ -1055,13 +1126,13 @@ private Q_SLOTS:
     }
 
     void aboutButton() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         QTest::mouseClick(window.Command3, Qt::LeftButton);
         QCOMPARE(recorder_.aboutWindows, 1);
     }
 
     void exitButton() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showActive(window);
         QTest::mouseClick(window.Command1[2], Qt::LeftButton);
         QVERIFY(!window.isVisible());
@@ -1069,7 +1140,7 @@ private Q_SLOTS:
     }
 
     void closeRefusedWhileDrive1Disabled() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         showActive(window);
         window.Drive1->setEnabled(false);
         QVERIFY(!window.close());
@@ -1080,7 +1151,7 @@ private Q_SLOTS:
     }
 
     void meterDrawsTheTextWhiteUnderTheBar() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         const QColor background = window.Picture1->palette().color(QPalette::Window);
         // Counts the pixels of the percentage's rectangle that pass `test`.
         // The meter paints at most once per frame: wait for a held-back paint before grabbing.
@@ -1138,7 +1209,7 @@ private Q_SLOTS:
     void meterPixelsTakeOnlyItsColours() {
         QFETCH(float, barTwips);
         QFETCH(QString, caption);
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         window.setProgressBarWidth(barTwips);
         window.setProgressCaption(caption.toStdString());
         QTRY_VERIFY(!window.Picture1->paintPending());
@@ -1169,7 +1240,7 @@ private Q_SLOTS:
     }
 
     void bannerIsGrey() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         const QImage image = window.grab().toImage();
         // Left of the title and right of the version label, nothing but the band.
         QCOMPARE(image.pixelColor(5, 5), QColor(0x80, 0x80, 0x80));
@@ -1178,7 +1249,7 @@ private Q_SLOTS:
     }
 
     void outlineIsBlack() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         const QImage image = window.Picture1->grab().toImage();
         const int right = window.ProgBorder->width() - 1;
         const int bottom = window.ProgBorder->height() - 1;
@@ -1192,7 +1263,7 @@ private Q_SLOTS:
     // A run changes the meter after every entry and runs the event loop about once a
     // millisecond; the meter must still paint no more than about once per 16 ms frame.
     void meterPaintsAtMostOncePerFrame() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         struct PaintCounter : QObject {
@@ -1233,7 +1304,7 @@ private Q_SLOTS:
         QFETCH(int, renameMilliseconds);
         testsupport::TempFolder folder;
         SlowMainWindow window(services(), std::chrono::milliseconds(renameMilliseconds));
-        window.setYieldInterval(std::chrono::nanoseconds(0));
+        window.yieldThrottle().setInterval(std::chrono::nanoseconds(0));
         std::vector<std::string> names;
         for (int file = 0; file < files; ++file) {
             names.push_back("File" + std::to_string(file) + ".TXT");
@@ -1248,7 +1319,7 @@ private Q_SLOTS:
 
         PaintedCaptions captions;
         window.Lbl_ProcNum->installEventFilter(&captions);
-        window.Command1Click(0);
+        window.presenter().Command1Click(0);
 
         QStringList expected;
         for (int done = 1; done <= files; ++done) {
@@ -1268,22 +1339,22 @@ private Q_SLOTS:
     }
 
     void yieldRunsTheEventLoopAtMostOnceAnInterval() {
-        ui::MainWindow& window = makeWindow();
-        window.setYieldInterval(std::chrono::hours(1));
-        const long long before = window.eventRounds();
+        ui::qt::MainWindow& window = makeWindow();
+        window.yieldThrottle().setInterval(std::chrono::hours(1));
+        const long long before = window.yieldThrottle().rounds();
         int timerRuns = 0;
         QTimer::singleShot(0, &window, [&] { ++timerRuns; });
         for (int i = 0; i < 32767; ++i) {
             window.yield();
         }
         // The first yield after a pause runs the events; within the hour no other one does.
-        QVERIFY(window.eventRounds() - before <= 1);
-        window.setYieldInterval(std::chrono::nanoseconds(0));
-        const long long rounds = window.eventRounds();
+        QVERIFY(window.yieldThrottle().rounds() - before <= 1);
+        window.yieldThrottle().setInterval(std::chrono::nanoseconds(0));
+        const long long rounds = window.yieldThrottle().rounds();
         for (int i = 0; i < 100; ++i) {
             window.yield();
         }
-        QCOMPARE(window.eventRounds() - rounds, 100LL);
+        QCOMPARE(window.yieldThrottle().rounds() - rounds, 100LL);
         QCOMPARE(timerRuns, 1);
     }
 };

@@ -22,7 +22,7 @@ struct SeenBox {
     int buttons = 0;
 };
 
-inline SeenBox showAndAnswer(QWidget* owner, const ui::Message& message) {
+inline SeenBox showAndAnswer(QWidget* owner, const ui::qt::Message& message) {
     SeenBox seen;
     QTimer poll;
     poll.setInterval(10);
@@ -43,7 +43,7 @@ inline SeenBox showAndAnswer(QWidget* owner, const ui::Message& message) {
         box->button(QMessageBox::Ok)->click();
     });
     poll.start();
-    ui::showMessageBox(owner, message);
+    ui::qt::showMessageBox(owner, message);
     return seen;
 }
 

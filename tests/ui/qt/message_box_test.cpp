@@ -8,7 +8,7 @@ namespace {
 
 using qttest::SeenBox;
 
-SeenBox showAndAnswer(const ui::Message& message) {
+SeenBox showAndAnswer(const ui::qt::Message& message) {
     return qttest::showAndAnswer(nullptr, message);
 }
 
@@ -34,7 +34,7 @@ private Q_SLOTS:
 
     void textIsShownAsTyped() {
         QFETCH(QString, text);
-        const SeenBox seen = showAndAnswer(ui::Message{
+        const SeenBox seen = showAndAnswer(ui::qt::Message{
             QStringLiteral("Orvanta文件名大小写转换工具"), text, QMessageBox::Critical});
         QVERIFY(seen.found);
         QCOMPARE(seen.boxFormat, Qt::PlainText);

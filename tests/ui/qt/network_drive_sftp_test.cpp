@@ -23,12 +23,13 @@ namespace {
 
 // Clicks Command2 and, once the modal dialog is up, lets `use` work in it, then presses its close
 // button. Returns whether the dialog was found.
-bool useTheDialog(ui::MainWindow& window, const std::function<void(ui::NetworkDriveDialog&)>& use) {
+bool useTheDialog(ui::qt::MainWindow& window,
+                  const std::function<void(ui::qt::NetworkDriveDialog&)>& use) {
     bool found = false;
     auto* poll = new QTimer(&window);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, &window, [&] {
-        auto* dialog = qobject_cast<ui::NetworkDriveDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<ui::qt::NetworkDriveDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isVisible()) {
             return;
         }
@@ -50,7 +51,7 @@ bool useTheDialog(ui::MainWindow& window, const std::function<void(ui::NetworkDr
 }
 
 // Whether Drive1 lists a drive mounted at `mountPoint` (its text shows the share's address too).
-bool listedOnDrive1(const ui::MainWindow& window, const std::string& mountPoint) {
+bool listedOnDrive1(const ui::qt::MainWindow& window, const std::string& mountPoint) {
     for (int index = 0; index < window.Drive1->count(); ++index) {
         if (window.Drive1->mountPointAt(index) == mountPoint) {
             return true;
@@ -59,7 +60,7 @@ bool listedOnDrive1(const ui::MainWindow& window, const std::string& mountPoint)
     return false;
 }
 
-bool anyDriveUnder(const ui::MainWindow& window, const std::string& folder) {
+bool anyDriveUnder(const ui::qt::MainWindow& window, const std::string& folder) {
     for (int index = 0; index < window.Drive1->count(); ++index) {
         if (platform::pathIsOnMount(window.Drive1->mountPointAt(index), folder)) {
             return true;
@@ -91,7 +92,7 @@ private Q_SLOTS:
 
     void typedUserAndPasswordMapTheShareAndTheDriveListShowsIt() {
         // The window reads the drives after the test's GVfs session has started.
-        ui::MainWindow window;
+        ui::qt::MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const std::string shareFolder = share_->shareFolder(false);
@@ -99,7 +100,7 @@ private Q_SLOTS:
 
         const QString address = QString::fromStdString(share_->address(false));
         QString status;
-        QVERIFY(useTheDialog(window, [&](ui::NetworkDriveDialog& dialog) {
+        QVERIFY(useTheDialog(window, [&](ui::qt::NetworkDriveDialog& dialog) {
             QTest::keyClicks(dialog.address, address);
             QTest::keyClicks(dialog.user, QString::fromStdString(share_->user()));
             QTest::keyClicks(dialog.password, QString::fromStdString(share_->password()));
@@ -118,19 +119,19 @@ private Q_SLOTS:
         // Unmounted elsewhere, the share goes from the list at the next re-read, which closing
         // the dialog makes whatever happened in it.
         QCOMPARE(share_->unmount(share_->address(false)), std::string());
-        QVERIFY(useTheDialog(window, [](ui::NetworkDriveDialog&) {}));
+        QVERIFY(useTheDialog(window, [](ui::qt::NetworkDriveDialog&) {}));
         QVERIFY(!listedOnDrive1(window, shareFolder));
     }
 
     void aWrongPasswordShowsTheMounterErrorAndMapsNothing() {
-        ui::MainWindow window;
+        ui::qt::MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString address = QString::fromStdString(share_->address(true));
         // Nothing like the real password, so that no message could give that away.
         const QString wrong = QStringLiteral("wrong-password");
         QString status;
-        QVERIFY(useTheDialog(window, [&](ui::NetworkDriveDialog& dialog) {
+        QVERIFY(useTheDialog(window, [&](ui::qt::NetworkDriveDialog& dialog) {
             QTest::keyClicks(dialog.address, address);
             QTest::keyClicks(dialog.password, wrong);
             QTest::mouseClick(dialog.connectButton, Qt::LeftButton);

@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(!outcome.connected);
         QVERIFY(!QString::fromStdString(outcome.errorText).contains(QStringLiteral("secret")));
 
-        ui::NetworkDriveDialog dialog(nullptr, command);
+        ui::qt::NetworkDriveDialog dialog(nullptr, command);
         dialog.address->setText(QStringLiteral("sftp://anna:secret@server/"));
         dialog.connectShare();
         QVERIFY(!folder_.exists("ran-with-password"));
@@ -97,7 +97,7 @@ private Q_SLOTS:
     }
 
     void dialogConnects() {
-        ui::NetworkDriveDialog dialog(nullptr, {mounter_});
+        ui::qt::NetworkDriveDialog dialog(nullptr, {mounter_});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("映射网络驱动器"));
         QCOMPARE(dialog.password->echoMode(), QLineEdit::Password);
         dialog.address->setText(QStringLiteral("smb://server/share"));
@@ -112,7 +112,7 @@ private Q_SLOTS:
     }
 
     void dialogShowsTheMounterError() {
-        ui::NetworkDriveDialog dialog(nullptr, {mounter_});
+        ui::qt::NetworkDriveDialog dialog(nullptr, {mounter_});
         dialog.address->setText(QStringLiteral("  sftp://anna@server/ "));
         dialog.password->setText(QStringLiteral("wrong"));
         dialog.connectShare();
@@ -127,7 +127,7 @@ private Q_SLOTS:
         const std::string marker = folder_.pathOf("ran");
         // A mounter that would leave a mark if it were started.
         const std::vector<std::string> command = {"/bin/sh", "-c", "touch \"$0\"", marker};
-        ui::NetworkDriveDialog dialog(nullptr, command);
+        ui::qt::NetworkDriveDialog dialog(nullptr, command);
         dialog.address->setText(QStringLiteral("http://server/"));
         dialog.password->setText(QStringLiteral("kept"));
         dialog.connectShare();
@@ -154,7 +154,8 @@ private Q_SLOTS:
         const std::string pidFile = folder_.pathOf("mounter.pid");
         std::remove(pidFile.c_str());
         const MounterWatchdog watchdog(pidFile);
-        ui::NetworkDriveDialog dialog(nullptr, {"/bin/sh", "-c", script.toStdString(), pidFile});
+        ui::qt::NetworkDriveDialog dialog(nullptr,
+                                          {"/bin/sh", "-c", script.toStdString(), pidFile});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.address->setText(QStringLiteral("sftp://silent-server/"));
@@ -197,7 +198,7 @@ private Q_SLOTS:
         const std::string pidFile = folder_.pathOf("closing.pid");
         std::remove(pidFile.c_str());
         const MounterWatchdog watchdog(pidFile);
-        ui::NetworkDriveDialog dialog(
+        ui::qt::NetworkDriveDialog dialog(
             nullptr, {"/bin/sh", "-c", "trap '' TERM; echo $$ > \"$0\"; exec sleep 600", pidFile});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -224,7 +225,7 @@ private Q_SLOTS:
             reason += QStringLiteral(" because-the-server-at-the-far-end-said-no-%1").arg(i);
         }
         const std::string script = "printf '%s\\n%s\\n' \"$0\" \"$1\" >&2; exit 2";
-        ui::NetworkDriveDialog dialog(
+        ui::qt::NetworkDriveDialog dialog(
             nullptr, {"/bin/sh", "-c", script, warning.toStdString(), reason.toStdString()});
         dialog.resize(420, 300);
         dialog.show();
@@ -245,7 +246,7 @@ private Q_SLOTS:
     }
 
     void closeButtonCloses() {
-        ui::NetworkDriveDialog dialog(nullptr, {mounter_});
+        ui::qt::NetworkDriveDialog dialog(nullptr, {mounter_});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.closeButton, Qt::LeftButton);

@@ -59,7 +59,7 @@ private Q_SLOTS:
 };
 
 void ResourcesTest::handCursorSizeAndHotSpot() {
-    const QCursor cursor = ui::handCursor();
+    const QCursor cursor = ui::qt::handCursor();
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
     QCOMPARE(cursor.hotSpot(), QPoint(5, 0));
     QCOMPARE(cursor.bitmap().size(), QSize(32, 32));
@@ -67,7 +67,7 @@ void ResourcesTest::handCursorSizeAndHotSpot() {
 }
 
 void ResourcesTest::handCursorDrawing() {
-    const QCursor cursor = ui::handCursor();
+    const QCursor cursor = ui::qt::handCursor();
     const QImage ink = cursor.bitmap().toImage();
     const QImage opaque = cursor.mask().toImage();
     auto shown = [&](int x, int y) { return isBlack(opaque, x, y); };
@@ -146,7 +146,7 @@ void ResourcesTest::handCursorComesFromTheCursorFile() {
     QCOMPARE(le(cur, image + 44, 4) & 0xFFFFFFU, 0xFFFFFFU);  // colour 1 white
 
     // Pixel for pixel: the file's mask and colour bits against the Qt cursor.
-    const QCursor cursor = ui::handCursor();
+    const QCursor cursor = ui::qt::handCursor();
     const QImage ink = cursor.bitmap().toImage();
     const QImage opaque = cursor.mask().toImage();
     const qsizetype colourBits = image + 40 + 8;
@@ -167,7 +167,7 @@ void ResourcesTest::handCursorComesFromTheCursorFile() {
 }
 
 void ResourcesTest::programIcon() {
-    const QIcon icon = ui::programIcon();
+    const QIcon icon = ui::qt::programIcon();
     QVERIFY(!icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     QVERIFY(sizes.contains(QSize(32, 32)));

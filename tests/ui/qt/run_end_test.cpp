@@ -14,19 +14,13 @@
 #include "core/run_journal.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
+#include "support/fake_volume_source.h"
 #include "support/temp_folder.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/folder_list.h"
 #include "ui/qt/main_window.h"
 
 namespace {
-
-// One drive, the root, always available.
-class RootOnly : public platform::VolumeSource {
-public:
-    std::vector<platform::Drive> drives() override { return {platform::Drive{"/", "ext4", ""}}; }
-    int probe(const platform::Drive&) override { return 0; }
-};
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -38,29 +32,32 @@ class RunEndTest : public QObject {
     Q_OBJECT
 
 private:
-    std::vector<ui::Message> messages_;
+    std::vector<ui::qt::Message> messages_;
     int processEnds_ = 0;
     std::unique_ptr<testsupport::TempFolder> journals_;
-    std::unique_ptr<ui::MainWindow> window_;
+    std::unique_ptr<ui::qt::MainWindow> window_;
 
-    ui::MainWindow& makeWindow() {
+    ui::qt::MainWindow& makeWindow() {
         messages_.clear();
         processEnds_ = 0;
         journals_ = std::make_unique<testsupport::TempFolder>();
-        ui::MainWindowServices services;
-        services.volumes = std::make_shared<platform::Volumes>(std::make_shared<RootOnly>());
+        ui::qt::MainWindowServices services;
+        // One drive, the root, always available.
+        auto source = std::make_shared<testsupport::FakeVolumeSource>();
+        source->add("/");
+        services.volumes = std::make_shared<platform::Volumes>(source);
         services.openWebsite = [] {};
-        services.messageBox = [this](QWidget*, const ui::Message& message) {
+        services.messageBox = [this](QWidget*, const ui::qt::Message& message) {
             messages_.push_back(message);
         };
         services.endProcess = [this] { ++processEnds_; };
         services.journalFolder = journals_->path();
-        window_ = std::make_unique<ui::MainWindow>(services);
-        window_->setYieldInterval(std::chrono::nanoseconds(0));
+        window_ = std::make_unique<ui::qt::MainWindow>(services);
+        window_->yieldThrottle().setInterval(std::chrono::nanoseconds(0));
         return *window_;
     }
 
-    static std::vector<std::string> listed(const ui::MainWindow& window) {
+    static std::vector<std::string> listed(const ui::qt::MainWindow& window) {
         std::vector<std::string> names;
         for (std::int16_t index = 0; index < window.File1->count(); ++index) {
             names.push_back(window.File1->name(index));
@@ -75,8 +72,8 @@ private Q_SLOTS:
         testsupport::TempFolder folder;
         folder.writeFile("~readme.txt", "ReadMe.TXT");
         folder.writeFile("Other.TXT");
-        ui::MainWindow& window = makeWindow();
-        QCOMPARE(window.Dir1->setPath(folder.path()), 0);
+        ui::qt::MainWindow& window = makeWindow();
+        QCOMPARE(window.presenter().openFolder(folder.path()), 0);
         core::RunJournal journal{platform::folderPrefix(folder.path()),
                                  {{"ReadMe.TXT", "readme.txt", false}}};
         journals_->writeFile("run-1.journal", core::encodeRunJournal(journal));
@@ -85,6 +82,7 @@ private Q_SLOTS:
 
         QCOMPARE(messages_.size(), std::size_t{1});
         QCOMPARE(messages_[0].title, text("Orvanta文件名大小写转换工具"));
+        QCOMPARE(messages_[0].icon, QMessageBox::Information);
         QVERIFY2(messages_[0].text.contains(text("~readme.txt → readme.txt：已完成转换")),
                  qPrintable(messages_[0].text));
         QCOMPARE(folder.entries(), (std::vector<std::string>{"Other.TXT", "readme.txt"}));
@@ -94,7 +92,7 @@ private Q_SLOTS:
     }
 
     void startWithNothingToRepairSaysNothing() {
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         window.finishStartUp();
         QVERIFY(messages_.empty());
     }
@@ -105,16 +103,18 @@ private Q_SLOTS:
         for (int index = 0; index < files; ++index) {
             folder.writeFile("F" + std::to_string(100000 + index) + ".TXT", "");
         }
-        ui::MainWindow& window = makeWindow();
-        QCOMPARE(window.Dir1->setPath(folder.path()), 0);
+        ui::qt::MainWindow& window = makeWindow();
+        QCOMPARE(window.presenter().openFolder(folder.path()), 0);
         QCOMPARE(window.File1->count(), std::int16_t{32767});
         QCOMPARE(messages_.size(), std::size_t{1});
         QCOMPARE(messages_[0].text, text("此文件夹中的文件多于列表最多能显示的 32767 "
                                          "个：另有 3 个文件未列出，转换时不会处理它们。"));
 
         window.File1->setSelected(0, true);
-        window.Command1Click(0);
+        window.presenter().Command1Click(0);
         QCOMPARE(messages_.size(), std::size_t{2});
+        // Nothing failed: the report only informs.
+        QCOMPARE(messages_[1].icon, QMessageBox::Information);
         QCOMPARE(messages_[1].text, text("此文件夹中的文件多于列表最多能显示的 32767 "
                                          "个：另有 3 个文件未列出，未被转换。"));
         QVERIFY(folder.exists("f100000.txt"));
@@ -125,9 +125,9 @@ private Q_SLOTS:
         for (const char* name : {"A1.TXT", "B2.TXT", "C3.TXT", "D4.TXT", "E5.TXT"}) {
             folder.writeFile(name);
         }
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         window.show();
-        QCOMPARE(window.Dir1->setPath(folder.path()), 0);
+        QCOMPARE(window.presenter().openFolder(folder.path()), 0);
         for (std::int16_t index = 0; index < window.File1->count(); ++index) {
             window.File1->setSelected(index, true);
         }
@@ -137,11 +137,11 @@ private Q_SLOTS:
         connect(&poll, &QTimer::timeout, &window, [&] {
             if (!requested && window.state().DoneFiles >= 2) {
                 requested = true;
-                window.requestEnd();
+                window.presenter().requestEnd();
             }
         });
         poll.start(0);
-        window.Command1Click(0);
+        window.presenter().Command1Click(0);
         poll.stop();
 
         QVERIFY(requested);
@@ -163,10 +163,10 @@ private Q_SLOTS:
         for (const char* name : {"A1.TXT", "B2.TXT", "C3.TXT", "D4.TXT", "E5.TXT"}) {
             folder.writeFile(name);
         }
-        ui::MainWindow& window = makeWindow();
+        ui::qt::MainWindow& window = makeWindow();
         window.watchTerminationRequests();
         window.show();
-        QCOMPARE(window.Dir1->setPath(folder.path()), 0);
+        QCOMPARE(window.presenter().openFolder(folder.path()), 0);
         for (std::int16_t index = 0; index < window.File1->count(); ++index) {
             window.File1->setSelected(index, true);
         }
@@ -179,11 +179,11 @@ private Q_SLOTS:
             }
         });
         poll.start(0);
-        window.Command1Click(0);
+        window.presenter().Command1Click(0);
         poll.stop();
 
         QVERIFY(sent);
-        QVERIFY(window.endRequested());
+        QVERIFY(window.presenter().endRequested());
         QCOMPARE(processEnds_, 1);
         QVERIFY(messages_.empty());
         int converted = 0;
