@@ -10,6 +10,9 @@
 namespace core {
 namespace {
 
+// At most this many files are named one by one in the report; a last line counts the rest.
+constexpr std::size_t kReportedFailures = 20;
+
 std::string shown(const std::string& rawName) {
     return platform::displayName(rawName);
 }
@@ -42,8 +45,8 @@ void appendLine(std::string& text, const std::string& line) {
     text += line;
 }
 
-}  // namespace
-
+// The short phrase for what went wrong with one file, followed by the Chinese reason of the error
+// when there is one (platform::errorReason).
 std::string failureReason(const RenameFailure& failure) {
     std::string reason = stepPhrase(failure);
     if (failure.reason) {
@@ -51,6 +54,8 @@ std::string failureReason(const RenameFailure& failure) {
     }
     return reason;
 }
+
+}  // namespace
 
 std::string runReportText(const RunReport& report) {
     std::string text;

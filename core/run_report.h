@@ -9,13 +9,6 @@
 // are shown as platform::displayName shows them.
 namespace core {
 
-// At most this many files are named one by one in the report; a last line counts the rest.
-inline constexpr std::size_t kReportedFailures = 20;
-
-// The short phrase for what went wrong with one file, followed by the Chinese reason of the error
-// when there is one (platform::errorReason).
-std::string failureReason(const RenameFailure& failure);
-
 // The text of the box shown after a run that has something to tell (RunReport::nothingToTell()
 // is false): the files that did not end under their target names ("原名 → 目标名：原因", at most
 // twenty, then a line for the rest), those whose result could not be confirmed, the files the
