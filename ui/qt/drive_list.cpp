@@ -1,5 +1,6 @@
 #include "ui/qt/drive_list.h"
 
+#include "platform/display_name.h"
 #include "platform/folder_listing.h"
 
 namespace ui::qt {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/display_name.h"
 #include "platform/folder_listing.h"
 
 namespace ui::qt {

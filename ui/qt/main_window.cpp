@@ -12,7 +12,8 @@
 #include <cstdint>
 
 #include "forms/main_form.h"
-#include "platform/network_drive.h"
+#include "platform/network_drive_dialog.h"
+#include "platform/network_mount.h"
 #include "platform/termination_requests.h"
 #include "ui/qt/about_window.h"
 #include "ui/qt/drive_list.h"

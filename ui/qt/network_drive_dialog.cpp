@@ -1,5 +1,8 @@
 #include "ui/qt/network_drive_dialog.h"
 
+#include "platform/network_address.h"
+#include "platform/network_mount.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +11,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include "platform/network_drive.h"
 
 namespace ui::qt {
 namespace {

@@ -1,4 +1,3 @@
-#include "platform/network_drive.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/network_mount.h"
 #include "support/fake_mounter.h"
 #include "support/temp_folder.h"
 #include "ui/qt/network_drive_dialog.h"
