@@ -10,5 +10,10 @@ int main(int argc, char* argv[]) {
     window.watchTerminationRequests();
     window.show();
     window.finishStartUp();
+    // An end asked for during the start's notices (SIGTERM while a box was up) has closed the
+    // window already; an exit asked for before the event loop runs would be lost in it.
+    if (window.presenter().endRequested()) {
+        return 0;
+    }
     return QApplication::exec();
 }
