@@ -5,7 +5,6 @@ namespace forms::twips {
 // Positions and sizes are designed in twips, 1/1440 inch: 15 twips to a pixel at 96 dots per
 // inch.
 inline constexpr int kPerInch = 1440;
-inline constexpr int kPerPixelAt96Dpi = 15;
 
 // Twips to pixels at `dpi` dots per inch, rounded to the nearest pixel (halves away from zero).
 constexpr int toPixels(double twips, int dpi = 96) {

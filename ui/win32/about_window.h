@@ -3,21 +3,19 @@
 #include <windows.h>
 
 #include <functional>
-#include <memory>
-#include <string_view>
 
-#include "ui/win32/look.h"
-#include "ui/win32/pane.h"
-#include "ui/win32/surface.h"
-#include "ui/win32/win_gui.h"
+#include "core/about_window_presenter.h"
+#include "core/about_window_view.h"
+#include "forms/about_form.h"
+#include "ui/win32/form_window.h"
 
 namespace ui::win32 {
 
 // aboutfrm: the modal about window, built afresh from forms::aboutForm() each time it opens:
 // the banner (title twice and the version), the copyright notice, the link to the maker's website
-// and the default button "确定". The link underlines while the pointer is over it and opens the
-// website on a left press.
-class AboutWindow : public Window {
+// and the default button "确定". It is the core's about view: each native event becomes one call
+// of its presenter.
+class AboutWindow : public FormWindow, public core::AboutWindowView {
 public:
     static constexpr wchar_t kClassName[] = L"OrvantaAboutWindow";
 
@@ -31,30 +29,38 @@ public:
     ~AboutWindow() override;
 
     HWND owner() const { return owner_; }
-    // The native window of a control (buttonok, Frame1), or nullptr.
-    HWND control(std::string_view name) const;
+    // The native window of a control, or nullptr for one that its container paints.
+    HWND control(forms::AboutControl row) const { return controlHandle(rowIndex(row)); }
     // A control's rectangle in its container's client area, in pixels.
-    RECT controlRect(std::string_view name) const;
-    std::wstring caption(std::string_view name) const;
+    RECT controlRect(forms::AboutControl row) const {
+        return FormWindow::controlRect(rowIndex(row));
+    }
+    std::wstring caption(forms::AboutControl row) const {
+        return FormWindow::caption(rowIndex(row));
+    }
     bool linkUnderlined() const;
-    int dpi() const { return fonts_.dpi(); }
+    // Closes the window, as its button does.
     void close();
+
+    // core::AboutWindowView
+    void setVersionCaption(const std::string& text) override;
+    void setLinkUnderlined(bool underlined) override;
+    void openMakerWebsite() override;
+    void closeWindow() override;
 
 protected:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void onSurfacePress(std::size_t row, UINT message) override;
+    void onSurfaceMove(std::optional<std::size_t> row) override;
 
 private:
     void build();
-    void applyDpi(int dpi);
-    void onMouseMove(const forms::Control* control);
+    void onCommand(int id, int code);
+    void onDestroy();
 
     HWND owner_;
     std::function<void()> openWebsite_;
-    FontSet fonts_;
-    Surface surface_;
-    std::unique_ptr<Pane> frame_;
-    Button buttonok_;
-    HWND tips_ = nullptr;
+    core::AboutWindowPresenter presenter_;
     bool closed_ = false;
 };
 

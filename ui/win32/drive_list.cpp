@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/volumes.h"
-#include "ui/win32/look.h"
+#include "ui/win32/stock_icons.h"
 
 namespace ui::win32 {
 namespace {
@@ -75,12 +75,6 @@ void DriveList::create(HWND parent, int id, const RECT& bounds, HFONT font, int 
     }());
     setFont(font, bounds.bottom - bounds.top, dpi);
     populate({});
-    // The list starts on the drive of the process's current folder, where the folder list
-    // starts too: no one is told of a change (which would probe the drive and list the folder
-    // again).
-    if (const auto index = volumes_->driveIndexForPath(platform::processCurrentFolder())) {
-        setCurrentIndex(static_cast<int>(*index));
-    }
     lastMountPoint_ = mountPoint();
 }
 
@@ -103,21 +97,23 @@ std::string DriveList::mountPoint() const {
     return drives[static_cast<std::size_t>(index)].mountPoint;
 }
 
-void DriveList::setDriveFromPath(const std::string& folderPath) {
+bool DriveList::selectDriveOf(const std::string& folderPath) {
     if (const auto index = volumes_->driveIndexForPath(folderPath)) {
         setCurrentIndex(static_cast<int>(*index));
-        notifyIfChanged();
     }
+    return takeChange();
 }
 
-void DriveList::reread() {
+bool DriveList::repopulate() {
     const std::string previous = mountPoint();
-    volumes_->reread();
     populate(previous);
     if (mountPoint() != previous) {
-        setDriveFromPath(previous);
+        // Gone: the drive that now holds its root, if any.
+        if (const auto index = volumes_->driveIndexForPath(previous)) {
+            setCurrentIndex(static_cast<int>(*index));
+        }
     }
-    notifyIfChanged();
+    return takeChange();
 }
 
 void DriveList::populate(const std::string& keepMountPoint) {
@@ -136,12 +132,13 @@ void DriveList::populate(const std::string& keepMountPoint) {
     setCurrentIndex(keep >= 0 ? keep : (drives.empty() ? -1 : 0));
 }
 
-void DriveList::notifyIfChanged() {
+bool DriveList::takeChange() {
     const std::string now = mountPoint();
-    if (now != lastMountPoint_) {
-        lastMountPoint_ = now;
-        SendMessageW(GetParent(hwnd_), kDriveChanged, 0, reinterpret_cast<LPARAM>(hwnd_));
+    if (now == lastMountPoint_) {
+        return false;
     }
+    lastMountPoint_ = now;
+    return true;
 }
 
 void DriveList::setFont(HFONT font, int height, int dpi) {

@@ -10,28 +10,27 @@
 
 namespace ui::win32 {
 
-// Drive1: a drop-down list of the system's drives, each with the icon of its kind, its letter and
-// its label (for a network drive without one, \\server\share). It shares the volumes with the
-// folder list. It starts on the drive of the process's current folder.
+// Drive1: a drop-down list of the drives of the shared volumes, each with the icon of its kind,
+// its letter and its label (for a network drive without one, \\server\share). Its entries follow
+// the volumes' drives one to one. Only a choice of the user is a change the parent hears of
+// (userChanged); the program's own selections tell whether they changed the drive.
 class DriveList : public ComboBox {
 public:
-    // Sent to the parent when the current drive changed, by the user or by the program.
-    static constexpr UINT kDriveChanged = WM_APP + 4;
-
     void create(HWND parent, int id, const RECT& bounds, HFONT font, int dpi,
                 std::shared_ptr<platform::Volumes> volumes);
 
-    // The current drive's text ("c: [SYSTEM]"), as the folder list's setDrive takes it.
+    // The current drive's text ("C: [SYSTEM]"), as platform::Volumes::driveText gives it.
     std::string driveText() const;
     // The current drive's root.
     std::string mountPoint() const;
 
-    // Selects the drive that `folderPath` lies on; the parent hears of a change.
-    void setDriveFromPath(const std::string& folderPath);
-    // Enumerates the drives again; the current one stays when it is still there.
-    void reread();
-    // The user picked an entry (CBN_SELCHANGE): the parent hears of a change.
-    void userChanged() { notifyIfChanged(); }
+    // Selects the drive that `folderPath` lies on. Tells whether the current drive changed.
+    bool selectDriveOf(const std::string& folderPath);
+    // Lists the volumes' drives again (the volumes are not asked to read them anew); the current
+    // one stays when it is still there. Tells whether the current drive changed.
+    bool repopulate();
+    // The user picked an entry (CBN_SELCHANGE): whether it is another drive than before.
+    bool userChanged() { return takeChange(); }
 
     // Sets the font and makes the closed box exactly `height` pixels high.
     void setFont(HFONT font, int height, int dpi);
@@ -40,7 +39,7 @@ public:
 
 private:
     void populate(const std::string& keepMountPoint);
-    void notifyIfChanged();
+    bool takeChange();
 
     std::shared_ptr<platform::Volumes> volumes_;
     std::string lastMountPoint_;

@@ -1,10 +1,8 @@
 #include "ui/win32/file_list.h"
 
-#include <commctrl.h>
+#include <utility>
 
-#include <system_error>
-
-#include "platform/folder_listing.h"
+#include "ui/win32/private_messages.h"
 
 namespace ui::win32 {
 
@@ -21,30 +19,11 @@ void FileList::create(HWND parent, int id, const RECT& bounds, HFONT font) {
         a.font = font;
         return a;
     }());
-    // The list's own window procedure is replaced rather than subclassed with
-    // SetWindowSubclass: every message to a subclassed window first looks its subclass up as a
-    // window property, which costs more than the message itself when a loop over 32,767 entries
-    // asks each one's selection. The object is found in the list box's user data.
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    listBoxProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FileList::windowProcedure)));
+    subclassControl(hwnd_, this);
 }
 
-void FileList::setPath(const std::string& folderPath,
-                       std::optional<std::vector<std::string>> listed) {
-    path_ = folderPath;
-    if (listed) {
-        names_ = std::move(*listed);
-    } else {
-        std::error_code error;
-        names_ = platform::listFolderFiles(folderPath, error);
-    }
-    omitted_ = 0;
-    if (names_.size() > static_cast<std::size_t>(limit_)) {
-        // The count is 16-bit: only the first entries in sort order are listed.
-        omitted_ = names_.size() - static_cast<std::size_t>(limit_);
-        names_.resize(static_cast<std::size_t>(limit_));
-    }
+void FileList::show(std::vector<std::string> names) {
+    names_ = std::move(names);
     shown_.clear();
     shown_.reserve(names_.size());
     for (const std::string& name : names_) {
@@ -62,10 +41,6 @@ void FileList::setPath(const std::string& folderPath,
 void FileList::setFont(HFONT font, int itemHeight) {
     Control::setFont(font);
     setItemHeight(itemHeight);
-}
-
-void FileList::measure(MEASUREITEMSTRUCT& item, int itemHeight) const {
-    item.itemHeight = static_cast<UINT>(itemHeight);
 }
 
 void FileList::draw(const DRAWITEMSTRUCT& item) const {
@@ -90,23 +65,22 @@ void FileList::draw(const DRAWITEMSTRUCT& item) const {
     }
 }
 
-LRESULT CALLBACK FileList::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<FileList*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    const WNDPROC listBox = self->listBoxProcedure_;
+LRESULT FileList::subclassed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            self->mouseButtonHeld_ = true;
+            mouseButtonHeld_ = true;
             break;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
             // The list applies the press and the drag first; the parent recounts afterwards.
-            const LRESULT result = CallWindowProcW(listBox, hwnd, message, wParam, lParam);
-            self->mouseButtonHeld_ = false;
-            PostMessageW(GetParent(hwnd), kMouseReleased, 0, reinterpret_cast<LPARAM>(hwnd));
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            mouseButtonHeld_ = false;
+            PostMessageW(GetParent(hwnd), kFileListMouseReleased, 0,
+                         reinterpret_cast<LPARAM>(hwnd));
             return result;
         }
         case WM_KEYDOWN:
@@ -114,7 +88,7 @@ LRESULT CALLBACK FileList::windowProcedure(HWND hwnd, UINT message, WPARAM wPara
             if (wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
                 (GetKeyState(VK_MENU) & 0x8000) == 0) {
                 SendMessageW(hwnd, LB_SETSEL, TRUE, -1);
-                PostMessageW(GetParent(hwnd), kKeyboardSelection, 0,
+                PostMessageW(GetParent(hwnd), kFileListKeyboardSelection, 0,
                              reinterpret_cast<LPARAM>(hwnd));
                 return 0;
             }
@@ -124,15 +98,10 @@ LRESULT CALLBACK FileList::windowProcedure(HWND hwnd, UINT message, WPARAM wPara
                 return 0;  // the Ctrl+A character: handled as a key above
             }
             break;
-        case WM_NCDESTROY:
-            // The list box's own procedure ends its life; the object may outlive the window.
-            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listBox));
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            break;
         default:
             break;
     }
-    return CallWindowProcW(listBox, hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace ui::win32

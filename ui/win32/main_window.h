@@ -2,25 +2,24 @@
 
 #include <windows.h>
 
-#include <array>
 #include <chrono>
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "core/conversion_run.h"
-#include "core/main_window_state.h"
+#include "core/main_window_presenter.h"
 #include "core/main_window_view.h"
+#include "core/yield_throttle.h"
+#include "forms/main_form.h"
 #include "platform/volumes.h"
 #include "ui/win32/drive_list.h"
 #include "ui/win32/file_list.h"
 #include "ui/win32/folder_list.h"
-#include "ui/win32/look.h"
+#include "ui/win32/form_window.h"
 #include "ui/win32/pane.h"
-#include "ui/win32/surface.h"
-#include "ui/win32/win_gui.h"
 
 namespace ui::win32 {
 
@@ -62,8 +61,9 @@ struct MainWindowServices {
 
 // frmnew, the main window, built by walking forms::mainForm(): a drive list, a folder list and a
 // file list, the select-all box, the conversion, exit, about and network buttons, the progress
-// meter and the banner that links to the maker's website. It is the core's view.
-class MainWindow : public Window, public core::MainWindowView {
+// meter and the banner that links to the maker's website. It is the core's view: each native
+// event becomes one call of its presenter, and it draws what the presenter tells it.
+class MainWindow : public FormWindow, public core::MainWindowView {
 public:
     static constexpr wchar_t kClassName[] = L"OrvantaMainWindow";
 
@@ -73,104 +73,101 @@ public:
     // Creates the window and its controls and runs the load handler; the window is not shown yet.
     void create();
     void show(int showCommand);
-    // The last steps of the start, once the window is shown: finishes the runs that were
-    // interrupted (the journals in the journal folder) and tells the user what was repaired.
-    void finishStartUp();
-    // Whether the session's end has asked the program to end; a run in progress stops after the
-    // file in hand, and the program ends once it is over.
-    bool endRequested() const { return endRequested_; }
+    // The rest of the start, once the window is shown (see MainWindowPresenter::finishStartUp).
+    void finishStartUp() { presenter_.finishStartUp(); }
 
-    core::MainWindowState& state() { return state_; }
-    bool closeAllowed() const;
+    core::MainWindowPresenter& presenter() { return presenter_; }
+    core::MainWindowState& state() { return presenter_.state(); }
 
-    // The click handler of the Command1 array: 0 "->小写", 1 "->大写", 2 "退出".
-    void Command1Click(int index);
-
-    // The native window of a control by its name in the form ("Command1(0)", "File1", "Frame1"),
-    // or nullptr for a control that is painted by its container.
-    HWND control(std::string_view name) const;
+    // The native window of a control, or nullptr for one that its container paints.
+    HWND control(forms::MainControl row) const { return controlHandle(rowIndex(row)); }
     // A control's rectangle within its container's client area, in pixels.
-    RECT controlRect(std::string_view name) const;
+    RECT controlRect(forms::MainControl row) const;
     // A label's caption as shown ("&" marks the access letter).
-    std::wstring caption(std::string_view name) const;
+    std::wstring caption(forms::MainControl row) const {
+        return FormWindow::caption(rowIndex(row));
+    }
     // Progress1's width in twips, as the program last set it.
     double progressBarWidth() const;
-    int dpi() const { return fonts_.dpi(); }
-    Pane& meter() { return *Picture1_; }
+    Pane& meter() { return *pane(rowIndex(forms::MainControl::Picture1)); }
 
     // How long yield() lets pass between two rounds of the message loop (1 ms by default; a test
     // sets 0 to run the messages on every yield).
-    void setYieldInterval(std::chrono::nanoseconds interval) { yieldInterval_ = interval; }
+    void setYieldInterval(std::chrono::nanoseconds interval) {
+        yieldThrottle_.setInterval(interval);
+    }
 
     FileList File1;
     DriveList Drive1;
     FolderList Dir1;
-    std::array<Button, 3> Command1;
-    Button Command2;
-    Button Command3;
-    CheckBox Check1;
 
     // core::MainWindowView
     std::int16_t fileCount() const override;
     const std::string& fileName(std::int16_t index) const override;
     bool isFileSelected(std::int16_t index) const override;
     void setFileSelected(std::int16_t index, bool selected) override;
-    void rereadFiles() override;
-    std::size_t unlistedFileCount() const override;
+    void showFiles(std::vector<platform::RawName> names) override;
+    void showFolders(const std::vector<core::FolderRow>& rows, std::size_t currentRow) override;
     std::string folderPath() const override;
+    std::string driveText() const override;
+    bool selectDriveOf(const std::string& folderPath) override;
+    bool rereadDrives() override;
     int check1Value() const override;
     bool setCheck1Value(int value) override;
-    void setEnabled(core::Control control, bool enabled) override;
+    void setEnabled(forms::MainControl control, bool enabled) override;
+    bool isEnabled(forms::MainControl control) const override;
+    void setVersionCaption(const std::string& text) override;
     void setSelectedCountCaption(const std::string& text) override;
     double progressBorderWidth() const override;
     void setProgressBarWidth(float widthTwips) override;
     void setProgressCaption(const std::string& text) override;
     void repaintProgressLabel() override;
+    void showMessage(core::MessageKind kind, const std::string& text) override;
+    void showAboutWindow() override;
+    void showNetworkDriveDialog() override;
+    void openMakerWebsite() override;
+    void closeWindow() override;
+    void endProcess() override;
     void yield() override;
+    void waitForAnswer(bool waiting) override;
 
 protected:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void placeControl(std::size_t row, HWND native, const RECT& bounds, HFONT font) override;
+    void onSurfacePress(std::size_t row, UINT message) override;
 
 private:
-    void buildControls();
-    void load();
-    void applyDpi(int dpi);
-    void layoutControls();
+    HWND makeControl(const forms::Control& control, int id, const RECT& bounds);
+    const Surface& meterSurface() const {
+        return pane(rowIndex(forms::MainControl::Picture1))->surface();
+    }
     int listItemHeight() const;
-    mutable int listItemHeight_ = 0;
-    mutable int listItemHeightDpi_ = 0;  // the DPI listItemHeight_ is for; 0: none yet
-    int probeDrive(std::size_t driveIndex);
-    Control* nativeControl(core::Control control);
-    void showMessage(const std::wstring& text, UINT style);
-    void tellOmittedFiles();
-    std::string journalFolder() const;
-    core::RunEnvironment runEnvironment();
-    LRESULT onQueryEndSession();
 
     void onCommand(int id, int code);
-    void onDriveChanged();
-    void onFolderChanged();
-    void onMapNetworkDrive();
+    void onButtonFocus(HWND button, int code);
+    void onConversionButton(int index);
     void onCheck1Clicked();
-    void onBannerPress(const forms::Control& control, UINT press);
+    void onDriveChosen();
+    void onKeyboardSelection();
+    void onRecount();
     bool onPreTranslate(const MSG& message);
+    void onActivate(WPARAM wParam);
+    void onClose();
+    LRESULT onQueryEndSession();
+    void onEndSession(WPARAM wParam);
+    void onDestroy();
+    LRESULT onMeasureItem(MEASUREITEMSTRUCT& item) const;
+    LRESULT onDrawItem(const DRAWITEMSTRUCT& item) const;
+    LRESULT onControlColour(WPARAM wParam) const;
 
     MainWindowServices services_;
     std::shared_ptr<platform::Volumes> volumes_;
-    core::MainWindowState state_;
-    FontSet fonts_;
-    Surface surface_;
-    std::unique_ptr<Pane> Frame1_;
-    std::unique_ptr<Pane> Picture1_;
-    std::map<std::string_view, HWND> natives_;  // every native control by its form name
-    std::map<int, std::string_view> namesById_;
-    HWND tips_ = nullptr;
+    core::MainWindowPresenter presenter_;
+    core::YieldThrottle yieldThrottle_;
+    mutable int listItemHeight_ = 0;
+    mutable int listItemHeightDpi_ = 0;  // the DPI listItemHeight_ is for; 0: none yet
     HWND focusBeforeDeactivation_ = nullptr;
     bool recountPosted_ = false;
-    std::chrono::nanoseconds yieldInterval_ = std::chrono::milliseconds(1);
-    std::chrono::steady_clock::time_point lastYield_{};
-    bool yieldedOnce_ = false;
-    bool endRequested_ = false;
 };
 
 }  // namespace ui::win32

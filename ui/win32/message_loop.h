@@ -4,15 +4,13 @@
 
 #include <string>
 
+#include "ui/win32/private_messages.h"
+
 // The message loops of the program: the main one, a modal window's, and the yield of a long
 // loop. Every one of them hands a message for one of our windows first to that window's own
 // keyboard handling (kPreTranslate: the access keys of its labels) and then to the dialog manager
 // (IsDialogMessageW: Tab, Shift+Tab, Enter, Space and the access keys of its buttons).
 namespace ui::win32 {
-
-// Sent to a top-level window of ours with the MSG* in lParam; it returns TRUE when it has taken
-// the message.
-inline constexpr UINT kPreTranslate = WM_APP + 20;
 
 // Registers a top-level window class as one of ours, so that its keys go through the dialog
 // manager.

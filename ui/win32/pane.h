@@ -5,35 +5,12 @@
 #include <chrono>
 #include <functional>
 
+#include "ui/win32/font_set.h"
 #include "ui/win32/surface.h"
+#include "ui/win32/surface_mouse.h"
 #include "ui/win32/win_gui.h"
 
 namespace ui::win32 {
-
-// What a surface reports of the mouse: a button pressed over one of its controls (the message,
-// WM_LBUTTONDOWN, WM_RBUTTONDOWN or WM_MBUTTONDOWN) and a move over a control or, with nullptr,
-// over the bare background.
-struct SurfaceEvents {
-    std::function<void(const forms::Control& control, UINT message)> press;
-    std::function<void(const forms::Control* control)> move;
-};
-
-// Paints a surface's background and controls into `dc`, whose area is `client`.
-void renderSurface(HDC dc, const RECT& client, const Surface& surface, FontSet& fonts);
-
-// Paints a surface into a window's update region, through an off-screen bitmap so that nothing
-// flickers.
-void paintSurface(HWND hwnd, const Surface& surface, FontSet& fonts);
-
-// The mouse messages every window with a surface handles alike; true when `message` was one.
-bool handleSurfaceMouse(HWND hwnd, const Surface& surface, const SurfaceEvents& events,
-                        UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-
-// A tool-tip window for the windows of one top-level window.
-HWND createToolTips(HWND owner);
-// Gives every control of `surface` that has a tool tip a tool over its rectangle in `container`;
-// called again after a change of layout, it moves the tools.
-void setToolTips(HWND tips, HWND container, const Surface& surface);
 
 // A borderless container window that paints its windowless controls: the banner Frame1 and the
 // meter Picture1. A pane that can take the focus is a tab stop.

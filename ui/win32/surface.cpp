@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/win32/colour.h"
+#include "ui/win32/geometry.h"
 #include "ui/win32/win_gui.h"
 
 namespace ui::win32 {
@@ -35,11 +37,13 @@ private:
 
 Surface::Surface(const forms::Window& form, std::string_view container)
     : form_(form), container_(container) {
-    for (const forms::Control& control : form.controls) {
+    for (std::size_t row = 0; row < form.controls.size(); ++row) {
+        const forms::Control& control = form.controls[row];
         if (control.container != container || !isWindowless(control.kind)) {
             continue;
         }
-        items_.push_back(Item{&control, widen(control.caption), static_cast<double>(control.width),
+        items_.push_back(Item{row, &control, widen(control.caption),
+                              static_cast<double>(control.width),
                               control.look.font != nullptr && control.look.font->underline});
         if (control.kind == forms::ControlKind::Shape &&
             control.look.drawMode != forms::DrawMode::Copy) {
@@ -155,37 +159,37 @@ void Surface::paint(HDC dc, FontSet& fonts) const {
     }
 }
 
-const forms::Control* Surface::hitTest(POINT point) const {
+std::optional<std::size_t> Surface::hitTest(POINT point) const {
     for (const Item& item : items_) {
         if (item.control->kind != forms::ControlKind::Shape && PtInRect(&item.rect, point)) {
-            return item.control;
+            return item.row;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-Surface::Item* Surface::find(std::string_view name) {
+Surface::Item* Surface::find(std::size_t row) {
     const auto found = std::find_if(items_.begin(), items_.end(),
-                                    [&](const Item& item) { return item.control->name == name; });
+                                    [&](const Item& item) { return item.row == row; });
     return found == items_.end() ? nullptr : &*found;
 }
 
-const Surface::Item* Surface::find(std::string_view name) const {
-    return const_cast<Surface*>(this)->find(name);
+const Surface::Item* Surface::find(std::size_t row) const {
+    return const_cast<Surface*>(this)->find(row);
 }
 
-RECT Surface::rect(std::string_view name) const {
-    const Item* item = find(name);
+RECT Surface::rect(std::size_t row) const {
+    const Item* item = find(row);
     return item != nullptr ? item->rect : RECT{};
 }
 
-std::wstring Surface::caption(std::string_view name) const {
-    const Item* item = find(name);
+std::wstring Surface::caption(std::size_t row) const {
+    const Item* item = find(row);
     return item != nullptr ? item->caption : std::wstring{};
 }
 
-RECT Surface::setCaption(std::string_view name, std::string_view caption, FontSet& fonts) {
-    Item* item = find(name);
+RECT Surface::setCaption(std::size_t row, std::string_view caption, FontSet& fonts) {
+    Item* item = find(row);
     std::wstring wide = widen(caption);
     if (item == nullptr || item->caption == wide) {
         return RECT{};
@@ -196,8 +200,8 @@ RECT Surface::setCaption(std::string_view name, std::string_view caption, FontSe
     return unite(before, item->rect);
 }
 
-RECT Surface::setWidthTwips(std::string_view name, double widthTwips) {
-    Item* item = find(name);
+RECT Surface::setWidthTwips(std::size_t row, double widthTwips) {
+    Item* item = find(row);
     if (item == nullptr) {
         return RECT{};
     }
@@ -207,13 +211,13 @@ RECT Surface::setWidthTwips(std::string_view name, double widthTwips) {
     return unite(before, item->rect);
 }
 
-double Surface::widthTwips(std::string_view name) const {
-    const Item* item = find(name);
+double Surface::widthTwips(std::size_t row) const {
+    const Item* item = find(row);
     return item != nullptr ? item->widthTwips : 0.0;
 }
 
-RECT Surface::setUnderline(std::string_view name, bool underline) {
-    Item* item = find(name);
+RECT Surface::setUnderline(std::size_t row, bool underline) {
+    Item* item = find(row);
     if (item == nullptr || item->underline == underline) {
         return RECT{};
     }
@@ -221,8 +225,8 @@ RECT Surface::setUnderline(std::string_view name, bool underline) {
     return item->rect;
 }
 
-bool Surface::underline(std::string_view name) const {
-    const Item* item = find(name);
+bool Surface::underline(std::size_t row) const {
+    const Item* item = find(row);
     return item != nullptr && item->underline;
 }
 

@@ -2,16 +2,19 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "forms/form.h"
-#include "ui/win32/look.h"
+#include "ui/win32/font_set.h"
 
 // The controls of a container that are no windows of their own: labels, shapes and image areas.
 // Their container paints them, in stacking order, and asks which of them lies under the pointer.
-// Being painted by the container, a transparent label shows exactly what lies beneath it.
+// Being painted by the container, a transparent label shows exactly what lies beneath it. A
+// control is named by its row in the form's table.
 namespace ui::win32 {
 
 class Surface {
@@ -28,24 +31,27 @@ public:
     // Paints every control from the bottom of the stack to the top, over the background.
     void paint(HDC dc, FontSet& fonts) const;
 
-    // The topmost control under `point` that takes the mouse (image areas and labels), or nullptr.
-    const forms::Control* hitTest(POINT point) const;
+    // The row of the topmost control under `point` that takes the mouse (image areas and
+    // labels), or nothing.
+    std::optional<std::size_t> hitTest(POINT point) const;
 
-    bool has(std::string_view name) const { return find(name) != nullptr; }
+    bool has(std::size_t row) const { return find(row) != nullptr; }
+    const forms::Control& control(std::size_t row) const { return form_.controls[row]; }
     // The control's rectangle in the container's client area, in pixels.
-    RECT rect(std::string_view name) const;
-    std::wstring caption(std::string_view name) const;
+    RECT rect(std::size_t row) const;
+    std::wstring caption(std::size_t row) const;
     // Sets a label's caption (UTF-8, "&" marks the access letter); an auto-size label then takes
     // its size. Returns the area to repaint (old and new rectangles), empty when nothing changed.
-    RECT setCaption(std::string_view name, std::string_view caption, FontSet& fonts);
+    RECT setCaption(std::size_t row, std::string_view caption, FontSet& fonts);
     // A shape's width in twips, as the program sets it.
-    RECT setWidthTwips(std::string_view name, double widthTwips);
-    double widthTwips(std::string_view name) const;
+    RECT setWidthTwips(std::size_t row, double widthTwips);
+    double widthTwips(std::size_t row) const;
     // A label's underline (the about window's link).
-    RECT setUnderline(std::string_view name, bool underline);
-    bool underline(std::string_view name) const;
+    RECT setUnderline(std::size_t row, bool underline);
+    bool underline(std::size_t row) const;
 
     struct Item {
+        std::size_t row;
         const forms::Control* control;
         std::wstring caption;  // as the window stores it, "&" included
         double widthTwips;
@@ -55,8 +61,8 @@ public:
     const std::vector<Item>& items() const { return items_; }
 
 private:
-    Item* find(std::string_view name);
-    const Item* find(std::string_view name) const;
+    Item* find(std::size_t row);
+    const Item* find(std::size_t row) const;
     void place(Item& item, FontSet& fonts) const;
     HFONT fontOf(const Item& item, FontSet& fonts) const;
 

@@ -1,37 +1,15 @@
 #include "ui/win32/win_gui.h"
 
-#include <optional>
-
-#include "platform/win32/wide_names.h"
+#include "platform/wide_text.h"
 
 namespace ui::win32 {
 
 std::wstring widen(std::string_view text) {
-    if (const std::optional<std::wstring> wide = platform::win32::fromWtf8(text)) {
-        return *wide;
-    }
-    // Not WTF-8: decode what is valid, one replacement character per bad byte.
-    std::wstring out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t length = 1;
-        while (length <= 4 && pos + length <= text.size() &&
-               !platform::win32::fromWtf8(text.substr(pos, length))) {
-            ++length;
-        }
-        if (length <= 4 && pos + length <= text.size()) {
-            out += *platform::win32::fromWtf8(text.substr(pos, length));
-            pos += length;
-        } else {
-            out += L'\uFFFD';
-            ++pos;
-        }
-    }
-    return out;
+    return platform::wideText(text);
 }
 
 std::string narrow(std::wstring_view text) {
-    return platform::win32::toWtf8(text);
+    return platform::narrowText(text);
 }
 
 HWND createControl(const CreateControlArgs& args) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,25 @@ namespace ui::win32 {
 // WTF-8 comes out with U+FFFD where the bad bytes were.
 std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);
+
+// The one way a control of ours takes its messages before its class does: SetWindowSubclass,
+// with the object as the subclass's data. `Owner::subclassed(hwnd, message, wParam, lParam)`
+// handles each message and passes what it leaves to DefSubclassProc. The subclass goes with the
+// window, so the object may outlive it.
+template <class Owner>
+LRESULT CALLBACK subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR /*id*/, DWORD_PTR data) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, &subclassProcedure<Owner>, 1);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    return reinterpret_cast<Owner*>(data)->subclassed(hwnd, message, wParam, lParam);
+}
+
+template <class Owner>
+void subclassControl(HWND hwnd, Owner* owner) {
+    SetWindowSubclass(hwnd, &subclassProcedure<Owner>, 1, reinterpret_cast<DWORD_PTR>(owner));
+}
 
 // Everything needed to create one child control.
 struct CreateControlArgs {
@@ -87,7 +108,6 @@ class ListBox : public Control {
 public:
     using Control::Control;
     int count() const { return static_cast<int>(send(LB_GETCOUNT)); }
-    int caretIndex() const { return static_cast<int>(send(LB_GETCARETINDEX)); }
     int currentIndex() const { return static_cast<int>(send(LB_GETCURSEL)); }
     void setCurrentIndex(int index) { send(LB_SETCURSEL, static_cast<WPARAM>(index)); }
     bool isSelected(int index) const { return send(LB_GETSEL, static_cast<WPARAM>(index)) > 0; }

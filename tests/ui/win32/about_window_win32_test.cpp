@@ -12,11 +12,11 @@
 #include "forms/about_form.h"
 #include "forms/twips.h"
 #include "ui/win32/about_window.h"
-#include "ui/win32/look.h"
 #include "window_driver.h"
 
 namespace {
 
+using forms::AboutControl;
 using win32test::pressKey;
 using win32test::pump;
 using win32test::WindowInFolder;
@@ -29,7 +29,7 @@ void openAbout(const std::function<void(ui::win32::AboutWindow&)>& answer, int* 
         services.openWebsite = [websiteOpened] { ++*websiteOpened; };
     }
     WindowInFolder test({"a.txt"}, services);
-    test.click("Command3");
+    test.click(forms::MainControl::Command3);
     EXPECT_TRUE(IsWindowEnabled(test.window().hwnd()));
 }
 
@@ -51,7 +51,7 @@ TEST(AboutPaintingWin32Test, TheClientAreaIsWhiteWithTheNoticeDrawnOnIt) {
             // The bottom-left corner is bare background.
             EXPECT_EQ(at(1, client.bottom - 2), RGB(255, 255, 255));
             // The notice: some pixels in its rectangle are not background.
-            const RECT notice = window.controlRect("Lbl_CopyRight");
+            const RECT notice = window.controlRect(AboutControl::Lbl_CopyRight);
             ASSERT_FALSE(IsRectEmpty(&notice));
             int inked = 0;
             for (int y = notice.top; y < std::min<LONG>(notice.bottom, client.bottom); ++y) {
@@ -85,9 +85,9 @@ TEST_P(AboutClosingWin32Test, OpensModalWithItsVersionAndCloses) {
                 ++opened;
                 about = window.hwnd();
                 EXPECT_FALSE(IsWindowEnabled(window.owner()));
-                EXPECT_EQ(GetFocus(), window.control("buttonok"));
+                EXPECT_EQ(GetFocus(), window.control(AboutControl::buttonok));
                 // Built afresh each time: the version is appended once.
-                EXPECT_EQ(window.caption("Label3"), L"版本：1.00");
+                EXPECT_EQ(window.caption(AboutControl::Label3), L"版本：1.00");
                 wchar_t title[32] = {};
                 GetWindowTextW(window.hwnd(), title, 32);
                 EXPECT_EQ(std::wstring(title), L"关于");
@@ -134,14 +134,14 @@ TEST(AboutWindowWin32Test, LinkUnderlinesAndOpensTheWebsiteOnTheLeftButton) {
     int openedWhileOpen = -1;
     openAbout(
         [&](ui::win32::AboutWindow& window) {
-            const RECT link = window.controlRect("visitsite");
+            const RECT link = window.controlRect(AboutControl::visitsite);
             const LPARAM onLink = MAKELPARAM(link.left + 3, link.top + 3);
             const LPARAM onBackground = MAKELPARAM(link.left + 3, link.bottom + 20);
             underline.push_back(window.linkUnderlined());
             SendMessageW(window.hwnd(), WM_MOUSEMOVE, 0, onLink);
             underline.push_back(window.linkUnderlined());
             // Straight onto the button: it stays underlined.
-            SendMessageW(window.control("buttonok"), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+            SendMessageW(window.control(AboutControl::buttonok), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
             underline.push_back(window.linkUnderlined());
             SendMessageW(window.hwnd(), WM_MOUSEMOVE, 0, onBackground);
             underline.push_back(window.linkUnderlined());
@@ -172,8 +172,9 @@ TEST_P(AboutLayoutWin32Test, EveryControlAtItsTableRow) {
             }
             EXPECT_EQ(window.dpi(), dpi);
             win32test::expectEveryControlAtItsRow(
-                window.hwnd(), forms::aboutForm(), dpi,
-                [&](const forms::Control& control) { return window.controlRect(control.name); });
+                window.hwnd(), forms::aboutForm(), dpi, [&](std::size_t row) {
+                    return window.controlRect(static_cast<AboutControl>(row));
+                });
             pressKey(VK_RETURN);
         },
         nullptr);

@@ -17,13 +17,16 @@
 #include "platform/network_drive.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
-#include "platform/win32/wide_names.h"
 #include "support/absent_drive.h"
+#include "support/fake_volume_source.h"
 #include "ui/win32/about_window.h"
-#include "ui/win32/look.h"
+#include "ui/win32/form_builder.h"
+#include "ui/win32/geometry.h"
 #include "window_driver.h"
 
 namespace {
+
+using forms::MainControl;
 
 using testsupport::absentDriveLetter;
 
@@ -44,7 +47,7 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 
 struct RunRow {
     const char* description;
-    const char* button;
+    MainControl button;
     std::vector<std::string> expected;
 };
 
@@ -52,9 +55,9 @@ class ConversionByButtonTest : public testing::TestWithParam<RunRow> {};
 
 TEST_P(ConversionByButtonTest, SelectAllThenTheButtonRenamesEveryFile) {
     WindowInFolder test(kMixedCase);
-    EXPECT_FALSE(test.enabled("Command1(0)"));
-    EXPECT_FALSE(test.enabled("Command1(1)"));
-    test.click("Check1");
+    EXPECT_FALSE(test.enabled(MainControl::Command1_0));
+    EXPECT_FALSE(test.enabled(MainControl::Command1_1));
+    test.click(MainControl::Check1);
     EXPECT_EQ(test.selectedEntries(), 4);
     EXPECT_EQ(test.countCaption(), L"4");
     ASSERT_TRUE(test.enabled(GetParam().button));
@@ -63,7 +66,7 @@ TEST_P(ConversionByButtonTest, SelectAllThenTheButtonRenamesEveryFile) {
 
     EXPECT_EQ(sorted(test.folder().entries()), sorted(GetParam().expected));
     EXPECT_EQ(sorted(test.entries()), sorted(GetParam().expected));
-    EXPECT_EQ(test.window().caption("Lbl_ProcNum"), L"100%");
+    EXPECT_EQ(test.window().caption(MainControl::Lbl_ProcNum), L"100%");
     EXPECT_DOUBLE_EQ(test.window().progressBarWidth(), 2925.0);
     EXPECT_TRUE(test.recorder().messages.empty());
     // The re-read list has nothing selected; the final recount then unticks the box (its
@@ -72,21 +75,25 @@ TEST_P(ConversionByButtonTest, SelectAllThenTheButtonRenamesEveryFile) {
     EXPECT_EQ(test.countCaption(), L"0");
     EXPECT_EQ(test.check1(), BST_UNCHECKED);
     EXPECT_FALSE(test.window().state().SkipUncheck);
-    EXPECT_FALSE(test.enabled("Command1(0)"));
-    EXPECT_FALSE(test.enabled("Command1(1)"));
+    EXPECT_FALSE(test.enabled(MainControl::Command1_0));
+    EXPECT_FALSE(test.enabled(MainControl::Command1_1));
     // Every other control takes input again; the contents are those of the files.
-    for (const char* name :
-         {"Drive1", "Dir1", "File1", "Command1(2)", "Command2", "Command3", "Check1"}) {
-        EXPECT_TRUE(test.enabled(name)) << name;
+    for (const MainControl row :
+         {MainControl::Drive1, MainControl::Dir1, MainControl::File1, MainControl::Command1_2,
+          MainControl::Command2, MainControl::Command3, MainControl::Check1}) {
+        EXPECT_TRUE(test.enabled(row)) << static_cast<int>(row);
     }
     EXPECT_EQ(test.folder().readFile(GetParam().expected[0]).size(), 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ConversionByButtonTest,
-    testing::Values(
-        RunRow{"lower", "Command1(0)", {"readme.txt", "photo.jpg", "报告.docx", "notes.md"}},
-        RunRow{"upper", "Command1(1)", {"README.TXT", "PHOTO.JPG", "报告.DOCX", "NOTES.MD"}}),
+    testing::Values(RunRow{"lower",
+                           MainControl::Command1_0,
+                           {"readme.txt", "photo.jpg", "报告.docx", "notes.md"}},
+                    RunRow{"upper",
+                           MainControl::Command1_1,
+                           {"README.TXT", "PHOTO.JPG", "报告.DOCX", "NOTES.MD"}}),
     [](const testing::TestParamInfo<RunRow>& row) { return row.param.description; });
 
 TEST(ConversionRunWin32Test, FileInUseIsReportedInChinese) {
@@ -95,14 +102,15 @@ TEST(ConversionRunWin32Test, FileInUseIsReportedInChinese) {
     const HANDLE held = CreateFileW(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    test.click("Check1");
-    test.click("Command1(0)");
+    test.click(MainControl::Check1);
+    test.click(MainControl::Command1_0);
     CloseHandle(held);
 
     EXPECT_EQ(sorted(test.folder().entries()), sorted({"Locked.TXT", "free.txt"}));
     ASSERT_EQ(test.recorder().messages.size(), 1u);
     const win32test::ShownMessage& report = test.recorder().messages[0];
     EXPECT_EQ(report.title, ui::win32::widen(forms::kProgramTitle));
+    EXPECT_EQ(report.style, static_cast<UINT>(MB_ICONWARNING | MB_OK));
     EXPECT_NE(report.text.find(L"有 1 个文件未能改名"), std::wstring::npos);
     EXPECT_NE(report.text.find(
                   L"Locked.TXT → locked.txt：无法改为临时名称，文件名未变（文件正被其他程序使用）"),
@@ -142,11 +150,11 @@ TEST_P(SkipUncheckWin32Test, BoxFlagLabelAndButtonsFollowTheTable) {
     const SkipRow& row = GetParam();
     WindowInFolder test({"a.txt", "b.txt", "c.txt", "d.txt"});
     if (row.boxTickedBefore) {
-        test.click("Check1");
+        test.click(MainControl::Check1);
         ASSERT_EQ(test.selectedEntries(), 4);
     }
     test.window().state().SkipUncheck = row.flagBefore;
-    SetFocus(test.control("File1"));
+    SetFocus(test.control(MainControl::File1));
 
     switch (row.action) {
         case Action::DeselectOneByMouse:
@@ -161,7 +169,7 @@ TEST_P(SkipUncheckWin32Test, BoxFlagLabelAndButtonsFollowTheTable) {
             test.clickEntry(3, MK_SHIFT);
             break;
         case Action::ClickBox:
-            test.click("Check1");
+            test.click(MainControl::Check1);
             break;
         case Action::CtrlA:
             win32test::holdKey(VK_CONTROL, true);
@@ -180,8 +188,8 @@ TEST_P(SkipUncheckWin32Test, BoxFlagLabelAndButtonsFollowTheTable) {
     EXPECT_EQ(test.check1(), row.box);
     EXPECT_EQ(test.window().state().SkipUncheck, row.flagAfter);
     EXPECT_EQ(test.selectedEntries(), row.selected);
-    EXPECT_EQ(test.enabled("Command1(0)"), row.buttons);
-    EXPECT_EQ(test.enabled("Command1(1)"), row.buttons);
+    EXPECT_EQ(test.enabled(MainControl::Command1_0), row.buttons);
+    EXPECT_EQ(test.enabled(MainControl::Command1_1), row.buttons);
 }
 
 // clang-format off
@@ -203,12 +211,13 @@ TEST(SelectionWin32Test, TickedBoxSelectsTheFilesOfANewFolder) {
     test.folder().makeFolder("Sub");
     test.folder().writeFile("Sub\\x.txt");
     test.folder().writeFile("Sub\\y.txt");
-    test.window().Dir1.reread();
-    test.click("Check1");
-    const HWND folders = test.control("Dir1");
+    // The same folder again: its rows are read anew, its files stay as they are.
+    ASSERT_EQ(test.window().presenter().openFolder(test.folder().path()), 0);
+    test.click(MainControl::Check1);
+    const HWND folders = test.control(MainControl::Dir1);
     const auto& rows = test.window().Dir1.rows();
     const auto sub =
-        std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.name == L"Sub"; });
+        std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.name == "Sub"; });
     ASSERT_NE(sub, rows.end());
     SendMessageW(folders, LB_SETCURSEL, static_cast<WPARAM>(sub - rows.begin()), 0);
     SetFocus(folders);
@@ -218,34 +227,6 @@ TEST(SelectionWin32Test, TickedBoxSelectsTheFilesOfANewFolder) {
     EXPECT_EQ(test.entries(), (std::vector<std::string>{"x.txt", "y.txt"}));
     EXPECT_EQ(test.selectedEntries(), 2);
     EXPECT_EQ(test.countCaption(), L"2");
-}
-
-// Dir1 reads a folder once for both lists: File1 shows what a listing of its own would show,
-// and the files read with the folders are never kept for a later listing.
-TEST(SelectionWin32Test, File1ShowsTheFilesDir1ReadAndNothingStaleLater) {
-    WindowInFolder test({"a.txt"});
-    test.folder().makeFolder("Sub");
-    test.folder().writeFile("Sub\\x.txt");
-    test.folder().writeFile("Sub\\Hidden.txt");
-    test.folder().makeFolder("Sub\\Deeper");
-    ASSERT_TRUE(SetFileAttributesW(
-        platform::win32::widePath(test.folder().pathOf("Sub\\Hidden.txt"))->c_str(),
-        FILE_ATTRIBUTE_HIDDEN));
-    auto& window = test.window();
-
-    ASSERT_EQ(window.Dir1.setPath(test.folder().pathOf("Sub")), 0);
-    std::error_code error;
-    EXPECT_EQ(test.entries(), platform::listFolderFiles(test.folder().pathOf("Sub"), error));
-    EXPECT_EQ(test.entries(), (std::vector<std::string>{"x.txt"}));
-    EXPECT_FALSE(window.Dir1.takeListedFiles().has_value());
-
-    test.folder().writeFile("Sub\\new.txt");
-    window.Dir1.reread();
-    EXPECT_FALSE(window.Dir1.takeListedFiles().has_value());
-    ASSERT_EQ(window.Dir1.setPath(test.folder().pathOf("Sub")), 0);  // the same folder
-    EXPECT_FALSE(window.Dir1.takeListedFiles().has_value());
-    window.File1.reread();
-    EXPECT_EQ(test.entries(), (std::vector<std::string>{"new.txt", "x.txt"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,11 +253,11 @@ TEST(ClosingWin32Test, CloseIsRefusedDuringARunAndTheRunGoesOn) {
     WindowInFolder test(kMixedCase, services);
     const HWND hwnd = test.window().hwnd();
     during->window = hwnd;
-    during->drives = test.control("Drive1");
-    test.click("Check1");
-    PostMessageW(test.control("Frame1"), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    during->drives = test.control(MainControl::Drive1);
+    test.click(MainControl::Check1);
+    PostMessageW(test.control(MainControl::Frame1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
     PostMessageW(hwnd, WM_CLOSE, 0, 0);
-    SendMessageW(test.control("Command1(0)"), BM_CLICK, 0, 0);
+    SendMessageW(test.control(MainControl::Command1_0), BM_CLICK, 0, 0);
 
     EXPECT_EQ(during->presses, 1);
     EXPECT_FALSE(during->driveListEnabled);
@@ -336,10 +317,10 @@ TEST_P(EndOfSessionWin32Test, StopsTheRunAfterTheFileInHandAndEndsTheProgram) {
     during->window = &test.window();
     during->journals = &test.journals();
     const HWND hwnd = test.window().hwnd();
-    test.click("Check1");
+    test.click(MainControl::Check1);
     ASSERT_EQ(test.selectedEntries(), 4);
 
-    SendMessageW(test.control("Command1(0)"), BM_CLICK, 0, 0);
+    SendMessageW(test.control(MainControl::Command1_0), BM_CLICK, 0, 0);
     pump();
 
     EXPECT_EQ(during->sent, 1);
@@ -381,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, EndOfSessionWin32Test,
 TEST(ClosingWin32Test, ExitButtonClosesTheWindowAndEndsTheProcess) {
     WindowInFolder test({"a.txt"});
     const HWND hwnd = test.window().hwnd();
-    test.click("Command1(2)");
+    test.click(MainControl::Command1_2);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(test.recorder().processEnds, 1);
 }
@@ -418,8 +399,8 @@ TEST(RunJournalWin32Test, AnInterruptedRunIsRepairedAtTheStartAndTheUserIsTold) 
 
 TEST(RunJournalWin32Test, ARunThatEndsDeletesItsJournal) {
     WindowInFolder test(kMixedCase);
-    test.click("Check1");
-    test.click("Command1(1)");
+    test.click(MainControl::Check1);
+    test.click(MainControl::Command1_1);
     EXPECT_EQ(sorted(test.folder().entries()),
               sorted({"README.TXT", "PHOTO.JPG", "报告.DOCX", "NOTES.MD"}));
     EXPECT_TRUE(test.journals().entries().empty());
@@ -432,27 +413,30 @@ TEST(RunJournalWin32Test, ARunThatEndsDeletesItsJournal) {
 TEST(KeyboardWin32Test, TabVisitsTheEnabledControlsInTabOrder) {
     WindowInFolder test({"a.txt"});
     const forms::Window& form = forms::mainForm();
-    std::vector<std::string> expected;
+    // Rows as numbers, so that a failure prints them.
+    std::vector<std::size_t> expected;
     for (const forms::Control* control : forms::tabOrder(form)) {
-        if (test.enabled(std::string(control->name).c_str())) {
-            expected.emplace_back(control->name);
+        const auto row = static_cast<std::size_t>(control - form.controls.data());
+        if (test.enabled(static_cast<MainControl>(row))) {
+            expected.push_back(row);
         }
     }
-    ASSERT_EQ(expected.front(), "File1");
-    expected.push_back("File1");  // and round again
-    EXPECT_EQ(GetFocus(), test.control("File1"));
+    const auto file1 = static_cast<std::size_t>(MainControl::File1);
+    ASSERT_EQ(expected.front(), file1);
+    expected.push_back(file1);  // and round again
+    EXPECT_EQ(GetFocus(), test.control(MainControl::File1));
 
-    std::vector<std::string> visited = {"File1"};
+    std::vector<std::size_t> visited = {file1};
     for (std::size_t step = 1; step < expected.size(); ++step) {
         pressKey(VK_TAB);
         const HWND focus = GetFocus();
-        std::string name = "?";
-        for (const forms::Control& control : form.controls) {
-            if (test.control(std::string(control.name).c_str()) == focus && focus != nullptr) {
-                name = control.name;
+        std::size_t found = form.controls.size();
+        for (std::size_t row = 0; row < form.controls.size(); ++row) {
+            if (focus != nullptr && test.control(static_cast<MainControl>(row)) == focus) {
+                found = row;
             }
         }
-        visited.push_back(name);
+        visited.push_back(found);
     }
     EXPECT_EQ(visited, expected);
 }
@@ -465,7 +449,7 @@ struct AccessKeyRow {
     std::vector<std::string> files;  // the folder afterwards
     int networkDialogs;
     int processEnds;
-    const char* focus;  // the control with the focus afterwards, or nullptr to not check
+    std::optional<MainControl> focus;  // the control with the focus afterwards, if checked
 };
 
 class AccessKeyWin32Test : public testing::TestWithParam<AccessKeyRow> {};
@@ -474,29 +458,29 @@ TEST_P(AccessKeyWin32Test, AltAndTheLetter) {
     const AccessKeyRow& row = GetParam();
     WindowInFolder test({"Mixed.Txt"});
     if (row.selectAllFirst) {
-        test.click("Check1");
+        test.click(MainControl::Check1);
     }
-    SetFocus(test.control("Check1"));
+    SetFocus(test.control(MainControl::Check1));
     pressAlt(row.letter);
 
     EXPECT_EQ(test.folder().entries(), row.files);
     EXPECT_EQ(test.recorder().networkDialogs, row.networkDialogs);
     EXPECT_EQ(test.recorder().processEnds, row.processEnds);
-    if (row.focus != nullptr) {
-        EXPECT_EQ(GetFocus(), test.control(row.focus));
+    if (row.focus) {
+        EXPECT_EQ(GetFocus(), test.control(*row.focus));
     }
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, AccessKeyWin32Test, testing::Values(
-    AccessKeyRow{"L_lowers",                       L'l', true,  {"mixed.txt"}, 0, 0, nullptr},
-    AccessKeyRow{"U_uppers",                       L'u', true,  {"MIXED.TXT"}, 0, 0, nullptr},
-    AccessKeyRow{"L_does_nothing_while_disabled",  L'l', false, {"Mixed.Txt"}, 0, 0, "Check1"},
-    AccessKeyRow{"U_does_nothing_while_disabled",  L'u', false, {"Mixed.Txt"}, 0, 0, "Check1"},
-    AccessKeyRow{"N_opens_the_network_dialog",     L'n', false, {"Mixed.Txt"}, 1, 0, nullptr},
-    AccessKeyRow{"E_exits",                        L'e', false, {"Mixed.Txt"}, 0, 1, nullptr},
-    AccessKeyRow{"F_focuses_the_file_list",        L'f', false, {"Mixed.Txt"}, 0, 0, "File1"},
-    AccessKeyRow{"D_focuses_the_folder_list",      L'd', false, {"Mixed.Txt"}, 0, 0, "Dir1"}),
+    AccessKeyRow{"L_lowers",                       L'l', true,  {"mixed.txt"}, 0, 0, std::nullopt},
+    AccessKeyRow{"U_uppers",                       L'u', true,  {"MIXED.TXT"}, 0, 0, std::nullopt},
+    AccessKeyRow{"L_does_nothing_while_disabled",  L'l', false, {"Mixed.Txt"}, 0, 0, MainControl::Check1},
+    AccessKeyRow{"U_does_nothing_while_disabled",  L'u', false, {"Mixed.Txt"}, 0, 0, MainControl::Check1},
+    AccessKeyRow{"N_opens_the_network_dialog",     L'n', false, {"Mixed.Txt"}, 1, 0, std::nullopt},
+    AccessKeyRow{"E_exits",                        L'e', false, {"Mixed.Txt"}, 0, 1, std::nullopt},
+    AccessKeyRow{"F_focuses_the_file_list",        L'f', false, {"Mixed.Txt"}, 0, 0, MainControl::File1},
+    AccessKeyRow{"D_focuses_the_folder_list",      L'd', false, {"Mixed.Txt"}, 0, 0, MainControl::Dir1}),
     [](const testing::TestParamInfo<AccessKeyRow>& row) { return row.param.description; });
 // clang-format on
 
@@ -504,11 +488,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, AccessKeyWin32Test, testing::Values(
 // upper them, Alt+E ends the program.
 TEST(KeyboardWin32Test, KeyboardAloneConvertsAndExits) {
     WindowInFolder test({"ReadMe.TXT", "Photo.JPG"});
-    ASSERT_EQ(GetFocus(), test.control("File1"));
+    ASSERT_EQ(GetFocus(), test.control(MainControl::File1));
     for (int tab = 0; tab < 4; ++tab) {
         pressKey(VK_TAB);
     }
-    ASSERT_EQ(GetFocus(), test.control("Check1"));
+    ASSERT_EQ(GetFocus(), test.control(MainControl::Check1));
     pressKey(VK_SPACE);
     EXPECT_EQ(test.check1(), BST_CHECKED);
     EXPECT_EQ(test.countCaption(), L"2");
@@ -517,7 +501,7 @@ TEST(KeyboardWin32Test, KeyboardAloneConvertsAndExits) {
     EXPECT_EQ(sorted(test.folder().entries()), sorted({"readme.txt", "photo.jpg"}));
     // The run leaves nothing selected and its button off: the focus is on the file list, where
     // Ctrl+A selects every entry again and the count follows.
-    EXPECT_EQ(GetFocus(), test.control("File1"));
+    EXPECT_EQ(GetFocus(), test.control(MainControl::File1));
     win32test::holdKey(VK_CONTROL, true);
     pressKey('A');
     win32test::holdKey(VK_CONTROL, false);
@@ -548,11 +532,11 @@ TEST(KeyboardWin32Test, AltAOpensTheAboutWindowAndEnterClosesIt) {
 
 TEST(KeyboardWin32Test, EnterOnAFocusedButtonPressesIt) {
     WindowInFolder test({"a.txt"});
-    SetFocus(test.control("Command2"));
+    SetFocus(test.control(MainControl::Command2));
     pressKey(VK_RETURN);
     EXPECT_EQ(test.recorder().networkDialogs, 1);
     // Enter in the file list presses nothing: the window has no default button.
-    SetFocus(test.control("File1"));
+    SetFocus(test.control(MainControl::File1));
     pressKey(VK_RETURN);
     EXPECT_EQ(test.recorder().networkDialogs, 1);
     EXPECT_EQ(test.recorder().processEnds, 0);
@@ -575,12 +559,12 @@ TEST_P(LayoutWin32Test, EveryControlAtItsTableRow) {
     }
     ASSERT_EQ(window.dpi(), dpi);
     win32test::expectEveryControlAtItsRow(
-        window.hwnd(), forms::mainForm(), dpi, [&](const forms::Control& control) {
-            RECT actual = window.controlRect(control.name);
-            if (control.name == "Progress1") {
+        window.hwnd(), forms::mainForm(), dpi, [&](std::size_t row) {
+            RECT actual = window.controlRect(static_cast<MainControl>(row));
+            if (static_cast<MainControl>(row) == MainControl::Progress1) {
                 // Emptied by the load handler: its width is the progress arithmetic's.
-                EXPECT_EQ(actual.right, actual.left) << control.name;
-                actual.right = ui::win32::controlRect(control, dpi).right;
+                EXPECT_EQ(actual.right, actual.left);
+                actual.right = ui::win32::controlRect(forms::mainForm().controls[row], dpi).right;
             }
             return actual;
         });
@@ -591,16 +575,42 @@ INSTANTIATE_TEST_SUITE_P(Dpi, LayoutWin32Test, testing::Values(96, 144),
                              return "dpi" + std::to_string(row.param);
                          });
 
+// The form builder: a native control for each row that is a window of its own, with the row's
+// identifier and caption; none for a row that its container paints.
+TEST(LayoutWin32Test, EveryNativeControlCarriesItsRow) {
+    WindowInFolder test({"a.txt"});
+    const forms::Window& form = forms::mainForm();
+    for (std::size_t row = 0; row < form.controls.size(); ++row) {
+        const forms::Control& control = form.controls[row];
+        const HWND native = test.control(static_cast<MainControl>(row));
+        const bool painted = control.kind == forms::ControlKind::Label ||
+                             control.kind == forms::ControlKind::Shape ||
+                             control.kind == forms::ControlKind::ImageArea;
+        if (painted) {
+            EXPECT_EQ(native, nullptr) << control.name;
+            continue;
+        }
+        ASSERT_NE(native, nullptr) << control.name;
+        EXPECT_EQ(GetDlgCtrlID(native), ui::win32::controlId(row)) << control.name;
+        if (control.kind == forms::ControlKind::CommandButton ||
+            control.kind == forms::ControlKind::CheckBox) {
+            wchar_t text[64] = {};
+            GetWindowTextW(native, text, 64);
+            EXPECT_EQ(std::wstring(text), ui::win32::widen(control.caption)) << control.name;
+        }
+    }
+}
+
 TEST(LayoutWin32Test, LoadHandlerState) {
     WindowInFolder test({"a.txt"});
-    EXPECT_EQ(test.window().caption("Label4"), L"版本：1.00");
-    EXPECT_EQ(test.window().caption("Lbl_ProcNum"), L"0%");
+    EXPECT_EQ(test.window().caption(MainControl::Label4), L"版本：1.00");
+    EXPECT_EQ(test.window().caption(MainControl::Lbl_ProcNum), L"0%");
     EXPECT_EQ(test.countCaption(), L"0");
-    EXPECT_FALSE(test.enabled("Command1(0)"));
-    EXPECT_FALSE(test.enabled("Command1(1)"));
-    EXPECT_TRUE(test.enabled("Command1(2)"));
-    EXPECT_TRUE(test.enabled("Command2"));
-    EXPECT_TRUE(test.enabled("Command3"));
+    EXPECT_FALSE(test.enabled(MainControl::Command1_0));
+    EXPECT_FALSE(test.enabled(MainControl::Command1_1));
+    EXPECT_TRUE(test.enabled(MainControl::Command1_2));
+    EXPECT_TRUE(test.enabled(MainControl::Command2));
+    EXPECT_TRUE(test.enabled(MainControl::Command3));
     EXPECT_EQ(test.check1(), BST_UNCHECKED);
     wchar_t title[128] = {};
     GetWindowTextW(test.window().hwnd(), title, 128);
@@ -613,12 +623,12 @@ TEST(LayoutWin32Test, LoadHandlerState) {
 
 TEST(LayoutWin32Test, BannerPressOpensTheWebsiteOnTheLeftButtonOnly) {
     WindowInFolder test({"a.txt"});
-    const HWND banner = test.control("Frame1");
+    const HWND banner = test.control(MainControl::Frame1);
     SendMessageW(banner, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 15));
     SendMessageW(banner, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(30, 15));
     EXPECT_EQ(test.recorder().websiteOpened, 0);
     // On the title as anywhere else on the banner.
-    const RECT title = test.window().controlRect("Lbl_Title(0)");
+    const RECT title = test.window().controlRect(MainControl::Lbl_Title0);
     SendMessageW(banner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title.left + 5, title.top + 5));
     EXPECT_EQ(test.recorder().websiteOpened, 1);
 }
@@ -628,23 +638,17 @@ TEST(LayoutWin32Test, BannerPressOpensTheWebsiteOnTheLeftButtonOnly) {
 // network drive would hold the start for the probe's limit) and no other drive is described (a
 // disc would spin up).
 
-class CountingSource final : public platform::VolumeSource {
-public:
-    std::vector<platform::Drive> drives() override { return platform::enumerateDrives(); }
-    int probe(const platform::Drive& drive) override {
-        ++probes;
-        return platform::makeSystemVolumeSource()->probe(drive);
+// The system's drives, as the fake source's: it counts what it is asked.
+std::shared_ptr<testsupport::FakeVolumeSource> systemDrives() {
+    auto source = std::make_shared<testsupport::FakeVolumeSource>();
+    for (platform::Drive& drive : platform::enumerateDrives()) {
+        source->entries.push_back(testsupport::FakeVolumeSource::Entry{std::move(drive), 0, false});
     }
-    void describe(platform::Drive& drive) override {
-        described.push_back(drive.mountPoint);
-        platform::describeDrive(drive);
-    }
-    int probes = 0;
-    std::vector<std::string> described;
-};
+    return source;
+}
 
 TEST(StartWin32Test, NoDriveIsProbedAndOnlyTheShownOneDescribed) {
-    auto source = std::make_shared<CountingSource>();
+    auto source = systemDrives();
     ui::win32::MainWindowServices services;
     services.volumeSource = source;
     WindowInFolder test({"a.txt"}, services);
@@ -659,36 +663,6 @@ TEST(StartWin32Test, NoDriveIsProbedAndOnlyTheShownOneDescribed) {
 // ---------------------------------------------------------------------------------------------
 // An unavailable drive: error 68's message, and the drive list goes back.
 
-// The system's drives plus one more whose probe fails at once or never answers in time.
-class DriveWithoutAnswer final : public platform::VolumeSource {
-public:
-    DriveWithoutAnswer(char letter, bool hangs) : letter_(letter), hangs_(hangs) {
-        release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    }
-    ~DriveWithoutAnswer() override { CloseHandle(release_); }
-    std::vector<platform::Drive> drives() override {
-        std::vector<platform::Drive> drives = platform::enumerateDrives();
-        drives.push_back(platform::Drive{std::string{letter_, ':', '\\'}, "", ""});
-        return drives;
-    }
-    int probe(const platform::Drive& drive) override {
-        if (drive.mountPoint[0] != letter_) {
-            return platform::makeSystemVolumeSource()->probe(drive);
-        }
-        if (hangs_) {
-            WaitForSingleObject(release_, 10000);  // a server that does not answer
-            return 0;
-        }
-        return platform::kErrorDriveUnavailable;
-    }
-    void release() { SetEvent(release_); }
-
-private:
-    char letter_;
-    bool hangs_;
-    HANDLE release_;
-};
-
 enum class Unavailable {
     FailsAtOnce,        // the volumes say so at once
     NoAnswerInTime,     // the probe hangs, as on a network drive whose server is gone
@@ -701,7 +675,7 @@ TEST_P(UnavailableDriveWin32Test, MessageThenTheDriveListGoesBack) {
     const char letter = absentDriveLetter();
     ASSERT_NE(letter, '\0');
     const std::wstring device = {static_cast<wchar_t>(letter), L':'};
-    std::shared_ptr<DriveWithoutAnswer> source;
+    std::shared_ptr<testsupport::FakeVolumeSource> source;
     ui::win32::MainWindowServices services;
     services.probeTimeout = std::chrono::milliseconds(300);
     if (GetParam() == Unavailable::SubstitutedMissing) {
@@ -709,8 +683,12 @@ TEST_P(UnavailableDriveWin32Test, MessageThenTheDriveListGoesBack) {
         const std::wstring missing = ui::win32::widen(parent.pathOf("gone"));
         ASSERT_TRUE(DefineDosDeviceW(0, device.c_str(), missing.c_str()));
     } else {
-        source =
-            std::make_shared<DriveWithoutAnswer>(letter, GetParam() == Unavailable::NoAnswerInTime);
+        // The system's drives and one more, whose probe fails at once or never answers in time.
+        source = systemDrives();
+        const bool hangs = GetParam() == Unavailable::NoAnswerInTime;
+        source->entries.push_back(testsupport::FakeVolumeSource::Entry{
+            platform::Drive{std::string{letter, ':', '\\'}, "", ""},
+            hangs ? 0 : platform::kErrorDriveUnavailable, hangs});
         services.volumeSource = source;
     }
     {
@@ -719,7 +697,7 @@ TEST_P(UnavailableDriveWin32Test, MessageThenTheDriveListGoesBack) {
         const std::string folderBefore = window.folderPath();
         const std::string driveBefore = window.Drive1.mountPoint();
 
-        const HWND drives = test.control("Drive1");
+        const HWND drives = test.control(MainControl::Drive1);
         int entry = -1;
         for (int i = 0; i < static_cast<int>(SendMessageW(drives, CB_GETCOUNT, 0, 0)); ++i) {
             wchar_t text[64] = {};
@@ -771,15 +749,14 @@ INSTANTIATE_TEST_SUITE_P(Probes, UnavailableDriveWin32Test,
 // told, when the folder is listed and after a run, that the rest are not listed and so not
 // converted. (The list's limit is lowered for the test: Wine creates 32,768 files too slowly.)
 TEST(LargeFolderWin32Test, TheFilesBeyondTheListAreToldOf) {
-    EXPECT_EQ(ui::win32::FileList::kMaxEntries, 32767);
     WindowInFolder test({"a.txt"});
     test.folder().makeFolder("Big");
     for (const char* name : {"Big\\F1", "Big\\F2", "Big\\F3", "Big\\F4", "Big\\F5"}) {
         test.folder().writeFile(name);
     }
-    test.window().File1.setLimit(3);
-    test.click("Check1");
-    ASSERT_EQ(test.window().Dir1.setPath(test.folder().pathOf("Big")), 0);
+    test.window().state().FileListLimit = 3;
+    test.click(MainControl::Check1);
+    ASSERT_EQ(test.window().presenter().openFolder(test.folder().pathOf("Big")), 0);
     pump();
 
     EXPECT_EQ(test.window().fileCount(), 3);
@@ -788,7 +765,7 @@ TEST(LargeFolderWin32Test, TheFilesBeyondTheListAreToldOf) {
     ASSERT_EQ(test.recorder().messages.size(), 1u);
     EXPECT_NE(test.recorder().messages[0].text.find(L"另有 2 个文件未列出"), std::wstring::npos);
 
-    test.click("Command1(0)");
+    test.click(MainControl::Command1_0);
     std::error_code error;
     EXPECT_EQ(platform::listFolderFiles(test.folder().pathOf("Big"), error),
               (std::vector<std::string>{"f1", "f2", "f3", "F4", "F5"}));
@@ -808,7 +785,7 @@ TEST(NetworkDriveWin32Test, TheSystemDialogFailingIsTakenCalmly) {
     };
     WindowInFolder test({"a.txt"}, services);
     const std::string drive = test.window().Drive1.mountPoint();
-    test.click("Command2");
+    test.click(MainControl::Command2);
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(IsWindow(test.window().hwnd()));
     EXPECT_EQ(test.window().Drive1.mountPoint(), drive);

@@ -33,7 +33,7 @@ TEST_P(ProgressMeterWin32Test, OnlyTheColoursOfTheDesign) {
     ui::win32::MainWindow& window = test.window();
     window.state().TotalFiles = static_cast<std::int16_t>(row.total);
     core::UpdateProgress(window, window.state(), row.processed);
-    ASSERT_EQ(window.caption("Lbl_ProcNum"), row.caption);
+    ASSERT_EQ(window.caption(forms::MainControl::Lbl_ProcNum), row.caption);
 
     RECT client{};
     GetClientRect(window.meter().hwnd(), &client);
@@ -45,8 +45,8 @@ TEST_P(ProgressMeterWin32Test, OnlyTheColoursOfTheDesign) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF barOverFace = (kFill | ~face) & 0x00FFFFFF;
     const std::set<COLORREF> allowed = {face, kFill, RGB(0, 0, 0), RGB(255, 255, 255), barOverFace};
-    const RECT text = window.controlRect("Lbl_ProcNum");
-    const RECT bar = window.controlRect("Progress1");
+    const RECT text = window.controlRect(forms::MainControl::Lbl_ProcNum);
+    const RECT bar = window.controlRect(forms::MainControl::Progress1);
     int whiteText = 0;
     int fillText = 0;
     for (int y = 0; y < client.bottom; ++y) {
@@ -92,7 +92,7 @@ TEST(ProgressMeterWin32Test, ASlowRunRepaintsAfterEveryEntry) {
         window.yield();
         EXPECT_EQ(window.meter().paints(), before + 1) << "after entry " << done;
     }
-    EXPECT_EQ(window.caption("Lbl_ProcNum"), L"100%");
+    EXPECT_EQ(window.caption(forms::MainControl::Lbl_ProcNum), L"100%");
 }
 
 }  // namespace

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/main_form.h"
 #include "forms/twips.h"
 #include "support/temp_folder.h"
 #include "ui/win32/common_controls.h"
-#include "ui/win32/look.h"
+#include "ui/win32/geometry.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/win_gui.h"
@@ -88,17 +89,18 @@ private:
 };
 
 // The window's client area and every control of `form` where the table puts them at `dpi`; an
-// auto-size label keeps its left and top and takes its caption's size. `rectOf` gives a
-// control's rectangle as the window reports it.
+// auto-size label keeps its left and top and takes its caption's size. `rectOf` gives the
+// rectangle of the control at a row as the window reports it.
 inline void expectEveryControlAtItsRow(HWND window, const forms::Window& form, int dpi,
-                                       const std::function<RECT(const forms::Control&)>& rectOf) {
+                                       const std::function<RECT(std::size_t row)>& rectOf) {
     RECT client{};
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, forms::twips::toPixels(form.clientWidth, dpi));
     EXPECT_EQ(client.bottom, forms::twips::toPixels(form.clientHeight, dpi));
-    for (const forms::Control& control : form.controls) {
+    for (std::size_t row = 0; row < form.controls.size(); ++row) {
+        const forms::Control& control = form.controls[row];
         const RECT expected = ui::win32::controlRect(control, dpi);
-        const RECT actual = rectOf(control);
+        const RECT actual = rectOf(row);
         EXPECT_EQ(actual.left, expected.left) << control.name;
         EXPECT_EQ(actual.top, expected.top) << control.name;
         if (control.look.autoSize) {
@@ -203,22 +205,23 @@ public:
     const testsupport::TempFolder& journals() const { return journals_; }
     Recorder& recorder() { return *recorder_; }
 
-    HWND control(const char* name) const { return window_->control(name); }
-    bool enabled(const char* name) const { return IsWindowEnabled(control(name)) != FALSE; }
-    std::wstring countCaption() const { return window_->caption("Mess2"); }
+    HWND control(forms::MainControl row) const { return window_->control(row); }
+    bool enabled(forms::MainControl row) const { return IsWindowEnabled(control(row)) != FALSE; }
+    std::wstring countCaption() const { return window_->caption(forms::MainControl::Mess2); }
     int check1() const {
-        return static_cast<int>(SendMessageW(control("Check1"), BM_GETCHECK, 0, 0));
+        return static_cast<int>(
+            SendMessageW(control(forms::MainControl::Check1), BM_GETCHECK, 0, 0));
     }
 
-    void click(const char* name) {
-        SendMessageW(control(name), BM_CLICK, 0, 0);
+    void click(forms::MainControl row) {
+        SendMessageW(control(row), BM_CLICK, 0, 0);
         pump();
     }
 
     // A press and release of the left button over entry `index` of File1, with `keys` (MK_SHIFT,
     // MK_CONTROL) held.
     void clickEntry(int index, WPARAM keys = 0) {
-        const HWND list = control("File1");
+        const HWND list = control(forms::MainControl::File1);
         RECT item{};
         SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
                      reinterpret_cast<LPARAM>(&item));
@@ -233,7 +236,8 @@ public:
     }
 
     int selectedEntries() const {
-        return static_cast<int>(SendMessageW(control("File1"), LB_GETSELCOUNT, 0, 0));
+        return static_cast<int>(
+            SendMessageW(control(forms::MainControl::File1), LB_GETSELCOUNT, 0, 0));
     }
 
     std::vector<std::string> entries() const {
