@@ -9,8 +9,9 @@
 // FOLDER holds "files-<size>" for every size, each with that many files whose names mix upper
 // and lower case (made beforehand: under Wine every create in a large folder reads the whole
 // folder). For every size, interleaving program and baseline in each round, it measures:
-//   - opening the folder into File1 (File1's path write, and Dir1's as a user does it) against a
-//     bare FindFirstFileExW loop with the same sort;
+//   - opening the folder into File1 (File1's path write: its files listed and shown; and Dir1's,
+//     the presenter's whole opening of a folder as a user does it) against a bare
+//     FindFirstFileExW loop with the same sort;
 //   - ticking Check1 (select all; one that takes longer than --slow-limit-ms is measured in the
 //     first round only), a recount (File1's mouse-release message) and the run's
 //     snapshot loop against a bare loop of as many yields (a PeekMessageW loop that empties the
@@ -41,17 +42,22 @@
 #include <string>
 #include <vector>
 
+#include <system_error>
+
 #include "bench/bench_table.h"
+#include "forms/main_form.h"
 #include "launch_probe.h"
+#include "platform/folder_listing.h"
 #include "ui/win32/common_controls.h"
-#include "ui/win32/file_list.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/private_messages.h"
 
 namespace {
 
 // The clock, the samples and the table of bench_table.h.
 using namespace bench;
+using forms::MainControl;
 
 // "12.3 ms"-style text without the unit, for the profile's titles.
 std::string milliseconds(double value) {
@@ -347,13 +353,13 @@ public:
         Clock::time_point rereadEnd;      // the re-read done
         Clock::time_point clearEnd;       // Drive1 enabled right after the snapshot was emptied
     };
-    RunPhases phases;
+    mutable RunPhases phases;
     long long yields = 0;
     double yieldMilliseconds = 0;      // inside the program's yield: the messages it dispatched
     double selectionMilliseconds = 0;  // inside setFileSelected: File1's LB_SETSEL
 
     void setProgressCaption(const std::string& text) override {
-        if (phase_ == Phase::Idle && !closeAllowed()) {
+        if (phase_ == Phase::Idle && !presenter().closeRequested()) {
             phase_ = Phase::Snapshot;
             ui::win32::MainWindow::setProgressCaption(text);
             phases.snapshotStart = Clock::now();
@@ -368,18 +374,24 @@ public:
         }
         ui::win32::MainWindow::repaintProgressLabel();
     }
-    void rereadFiles() override {
+    // The re-read after the rename loop asks for the folder's path first, lists it and then
+    // shows its files.
+    std::string folderPath() const override {
         if (phase_ == Phase::Renaming) {
             phases.renameEnd = Clock::now();
-            phase_ = Phase::Clearing;
-            ui::win32::MainWindow::rereadFiles();
-            phases.rereadEnd = Clock::now();
-            return;
+            phase_ = Phase::Rereading;
         }
-        ui::win32::MainWindow::rereadFiles();
+        return ui::win32::MainWindow::folderPath();
     }
-    void setEnabled(core::Control control, bool enabled) override {
-        if (phase_ == Phase::Clearing && control == core::Control::Drive1 && enabled) {
+    void showFiles(std::vector<platform::RawName> names) override {
+        ui::win32::MainWindow::showFiles(std::move(names));
+        if (phase_ == Phase::Rereading) {
+            phases.rereadEnd = Clock::now();
+            phase_ = Phase::Clearing;
+        }
+    }
+    void setEnabled(MainControl control, bool enabled) override {
+        if (phase_ == Phase::Clearing && control == MainControl::Drive1 && enabled) {
             phases.clearEnd = Clock::now();
             phase_ = Phase::Idle;
         }
@@ -400,8 +412,8 @@ public:
     bool completedRun() const { return phase_ == Phase::Idle; }
 
 private:
-    enum class Phase { Idle, Snapshot, Renaming, Clearing };
-    Phase phase_ = Phase::Idle;
+    enum class Phase { Idle, Snapshot, Renaming, Rereading, Clearing };
+    mutable Phase phase_ = Phase::Idle;
 };
 
 // Counts and times the messages that windows of ours handle, by window and message, while it is
@@ -516,7 +528,7 @@ void click(HWND button) {
 // The message File1 posts to the window when a mouse button is released over it: the recount.
 double recount(BenchWindow& window) {
     const Clock::time_point start = Clock::now();
-    SendMessageW(window.hwnd(), ui::win32::FileList::kMouseReleased, 0,
+    SendMessageW(window.hwnd(), ui::win32::kFileListMouseReleased, 0,
                  reinterpret_cast<LPARAM>(window.File1.hwnd()));
     return millisecondsSince(start);
 }
@@ -524,8 +536,8 @@ double recount(BenchWindow& window) {
 // Check1 unticked with nothing selected and SkipUncheck down, whatever came before.
 void untick(BenchWindow& window) {
     window.state().SkipUncheck = false;
-    if (window.Check1.value() == core::kTicked) {
-        click(window.Check1.hwnd());  // its handler unselects every entry
+    if (window.check1Value() == core::kTicked) {
+        click(window.control(MainControl::Check1));  // its handler unselects every entry
     }
     if (selectedEntries(window) != 0) {
         // Entries that stayed selected with Check1 unticked (the list keeps its selection over a
@@ -534,9 +546,9 @@ void untick(BenchWindow& window) {
         recount(window);
         window.state().SkipUncheck = false;
     }
-    if (window.Check1.value() == core::kTicked || selectedEntries(window) != 0) {
+    if (window.check1Value() == core::kTicked || selectedEntries(window) != 0) {
         throw CannotMeasure("Check1 did not untick: its value is " +
-                            std::to_string(window.Check1.value()) + ", " +
+                            std::to_string(window.check1Value()) + ", " +
                             std::to_string(selectedEntries(window)) + " entries selected");
     }
 }
@@ -545,10 +557,10 @@ double selectAll(BenchWindow& window, long long& yields) {
     untick(window);
     const long long before = window.yields;
     const Clock::time_point start = Clock::now();
-    click(window.Check1.hwnd());
+    click(window.control(MainControl::Check1));
     const double elapsed = millisecondsSince(start);
     yields = window.yields - before;
-    if (window.Check1.value() != core::kTicked || selectedEntries(window) != window.fileCount()) {
+    if (window.check1Value() != core::kTicked || selectedEntries(window) != window.fileCount()) {
         throw CannotMeasure("ticking Check1 did not select every entry");
     }
     return elapsed;
@@ -561,7 +573,7 @@ double selectAll(BenchWindow& window, long long& yields) {
 void selectEntries(BenchWindow& window, const std::vector<int>& indexes) {
     const bool all = static_cast<int>(indexes.size()) == window.fileCount();
     const bool alreadySelected = selectedEntries(window) == static_cast<int>(indexes.size()) &&
-                                 (all ? window.Check1.value() == core::kTicked
+                                 (all ? window.check1Value() == core::kTicked
                                       : std::all_of(indexes.begin(), indexes.end(), [&](int index) {
                                             return window.File1.isSelected(index);
                                         }));
@@ -570,7 +582,7 @@ void selectEntries(BenchWindow& window, const std::vector<int>& indexes) {
     }
     untick(window);
     if (all) {
-        window.Check1.setValue(core::kTicked);
+        window.setCheck1Value(core::kTicked);
         SendMessageW(window.File1.hwnd(), LB_SETSEL, TRUE, -1);
     } else {
         for (const int index : indexes) {
@@ -598,7 +610,7 @@ RunTimes conversionRun(BenchWindow& window, int index, const std::vector<int>& i
     const int before = messages;
     const double inYields = window.yieldMilliseconds;
     const Clock::time_point start = Clock::now();
-    click(window.Command1[static_cast<std::size_t>(index)].hwnd());
+    click(window.control(index == 0 ? MainControl::Command1_0 : MainControl::Command1_1));
     const double total = millisecondsSince(start);
     if (messages != before) {
         throw CannotMeasure("the run reported files it could not rename");
@@ -776,7 +788,8 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
     }
     bool measureTick = true;
     for (int round = 0; round < options.runs; ++round) {
-        // Open: baseline, File1's path write, then Dir1's (from the empty folder), as a user does.
+        // Open: baseline, File1's listing, then Dir1's opening (from the empty folder), as a user
+        // does it.
         untick(window);
         Clock::time_point start = Clock::now();
         const std::vector<std::wstring> names = bareListing(folder);
@@ -785,20 +798,21 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
             throw CannotMeasure("the folder does not hold its files");
         }
         start = Clock::now();
-        window.File1.setPath(folderText);
+        std::error_code listingError;
+        window.showFiles(platform::listFolderFiles(folderText, listingError));
         openFile1.series.samples.push_back(millisecondsSince(start));
-        if (const int failed = window.Dir1.setPath(emptyText); failed != 0) {
-            throw CannotMeasure("Dir1 cannot open " + emptyText + ": error " +
+        if (const int failed = window.presenter().openFolder(emptyText); failed != 0) {
+            throw CannotMeasure("the folder list cannot open " + emptyText + ": error " +
                                 std::to_string(failed));
         }
         double selecting = window.selectionMilliseconds;
         start = Clock::now();
-        const int code = window.Dir1.setPath(folderText);
+        const int code = window.presenter().openFolder(folderText);
         openDir1.series.samples.push_back(millisecondsSince(start));
         openClear.series.samples.push_back(window.selectionMilliseconds - selecting);
         if (code != 0 || window.fileCount() != size) {
-            throw CannotMeasure("Dir1 did not list " + folderText + " into File1: error " +
-                                std::to_string(code));
+            throw CannotMeasure("the folder list did not list " + folderText +
+                                " into File1: error " + std::to_string(code));
         }
 
         // Yield loops: the bare loops around the program's, in the same round.
@@ -823,7 +837,7 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         }
         bareYield1.series.samples.push_back(bareYields(size));
         recountRow.series.samples.push_back(recount(window));
-        if (window.Check1.value() != core::kTicked) {
+        if (window.check1Value() != core::kTicked) {
             throw CannotMeasure("the recount did not see every entry selected");
         }
         peekCost.series.samples.push_back(bare2 * 1000.0 / (2.0 * size));
@@ -872,13 +886,13 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
                                                             {"Picture1", window.meter().hwnd()}};
     {
         untick(window);
-        if (const int failed = window.Dir1.setPath(emptyText); failed != 0) {
-            throw CannotMeasure("Dir1 cannot open " + emptyText + ": error " +
+        if (const int failed = window.presenter().openFolder(emptyText); failed != 0) {
+            throw CannotMeasure("the folder list cannot open " + emptyText + ": error " +
                                 std::to_string(failed));
         }
         MessageCensus census(windows);
         const Clock::time_point start = Clock::now();
-        window.Dir1.setPath(folderText);
+        window.presenter().openFolder(folderText);
         const double elapsed = millisecondsSince(start);
         census.print(files + " files, open folder: Dir1 path write (" + milliseconds(elapsed) +
                      " ms)");
@@ -899,8 +913,9 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
     conversionRun(window, 1, converted, messages);
     expectCase(folder, count, converted, true);
     untick(window);
-    if (const int failed = window.Dir1.setPath(emptyText); failed != 0) {
-        throw CannotMeasure("Dir1 cannot open " + emptyText + ": error " + std::to_string(failed));
+    if (const int failed = window.presenter().openFolder(emptyText); failed != 0) {
+        throw CannotMeasure("the folder list cannot open " + emptyText + ": error " +
+                            std::to_string(failed));
     }
 }
 
