@@ -19,6 +19,7 @@ void FileList::create(HWND parent, int id, const RECT& bounds, HFONT font) {
         a.font = font;
         return a;
     }());
+    listBoxProcedure_ = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd_, GCLP_WNDPROC));
     subclassControl(hwnd_, this);
 }
 

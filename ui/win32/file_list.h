@@ -24,6 +24,18 @@ public:
     void show(std::vector<std::string> names);
 
     std::int16_t entryCount() const { return static_cast<std::int16_t>(names_.size()); }
+    // An entry's selection, read and set straight through the list box's own procedure: a
+    // message to a subclassed window first looks its subclass up as a window property, which
+    // under Wine is a round trip to the wineserver (13 us instead of 0.5 us), and a run reads
+    // every entry's selection. The subclass takes none of these messages.
+    bool isSelected(int index) const {
+        return CallWindowProcW(listBoxProcedure_, hwnd_, LB_GETSEL, static_cast<WPARAM>(index), 0) >
+               0;
+    }
+    void setSelected(int index, bool selected) {
+        CallWindowProcW(listBoxProcedure_, hwnd_, LB_SELITEMRANGE, selected ? TRUE : FALSE,
+                        MAKELPARAM(index, index));
+    }
     const std::string& name(std::int16_t index) const {
         return names_[static_cast<std::size_t>(index)];
     }
@@ -38,6 +50,7 @@ public:
     LRESULT subclassed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    WNDPROC listBoxProcedure_ = nullptr;  // the list box class's own procedure
     std::vector<std::string> names_;
     std::vector<std::wstring> shown_;
     bool mouseButtonHeld_ = false;

@@ -37,6 +37,15 @@ using win32test::WindowInFolder;
 
 const std::vector<std::string> kMixedCase = {"ReadMe.TXT", "Photo.JPG", "报告.DOCX", "notes.md"};
 
+// Every message shown, for a failure's report.
+std::string messageTexts(const win32test::Recorder& recorder) {
+    std::string texts;
+    for (const win32test::ShownMessage& message : recorder.messages) {
+        texts += ui::win32::narrow(message.text) + "\n";
+    }
+    return texts;
+}
+
 std::vector<std::string> sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     return names;
@@ -677,7 +686,9 @@ TEST_P(UnavailableDriveWin32Test, MessageThenTheDriveListGoesBack) {
     const std::wstring device = {static_cast<wchar_t>(letter), L':'};
     std::shared_ptr<testsupport::FakeVolumeSource> source;
     ui::win32::MainWindowServices services;
-    services.probeTimeout = std::chrono::milliseconds(300);
+    // Long enough for a drive that answers at once to be seen answering on a busy machine (the
+    // restored drive is probed too), short for the one that never answers.
+    services.probeTimeout = std::chrono::milliseconds(1000);
     if (GetParam() == Unavailable::SubstitutedMissing) {
         testsupport::TempFolder parent;
         const std::wstring missing = ui::win32::widen(parent.pathOf("gone"));
@@ -716,7 +727,7 @@ TEST_P(UnavailableDriveWin32Test, MessageThenTheDriveListGoesBack) {
             source->release();
         }
 
-        ASSERT_EQ(test.recorder().messages.size(), 1u);
+        ASSERT_EQ(test.recorder().messages.size(), 1u) << messageTexts(test.recorder());
         const win32test::ShownMessage& message = test.recorder().messages[0];
         EXPECT_EQ(message.text,
                   L"驱动器(" + std::wstring{static_cast<wchar_t>(letter)} + L":)无法访问。");
