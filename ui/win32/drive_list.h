@@ -19,7 +19,7 @@ public:
     void create(HWND parent, int id, const RECT& bounds, HFONT font, int dpi,
                 std::shared_ptr<platform::Volumes> volumes);
 
-    // The current drive's text ("C: [SYSTEM]"), as platform::Volumes::driveText gives it.
+    // The current drive's text, as platform::Volumes::driveText gives it.
     std::string driveText() const;
     // The current drive's root.
     std::string mountPoint() const;

@@ -34,20 +34,25 @@ Pane* FormWindow::pane(std::size_t row) const {
     return found != panes_.end() ? found->second.get() : nullptr;
 }
 
-Surface* FormWindow::surfaceOf(std::size_t row) {
-    return const_cast<Surface*>(static_cast<const FormWindow*>(this)->surfaceOf(row));
-}
-
-const Surface* FormWindow::surfaceOf(std::size_t row) const {
+// The one look-up of the container that paints a row: the window itself or one of its panes.
+FormWindow::Holder FormWindow::holderOf(std::size_t row) const {
     if (surface_.has(row)) {
-        return &surface_;
+        return Holder{const_cast<Surface*>(&surface_), nullptr};
     }
     for (const auto& [paneRow, owned] : panes_) {
         if (owned->surface().has(row)) {
-            return &owned->surface();
+            return Holder{&owned->surface(), owned.get()};
         }
     }
-    return nullptr;
+    return Holder{};
+}
+
+Surface* FormWindow::surfaceOf(std::size_t row) {
+    return holderOf(row).surface;
+}
+
+const Surface* FormWindow::surfaceOf(std::size_t row) const {
+    return holderOf(row).surface;
 }
 
 RECT FormWindow::controlRect(std::size_t row) const {
@@ -73,19 +78,15 @@ void FormWindow::invalidateRow(std::size_t row, const RECT& area) {
     if (IsRectEmpty(&area)) {
         return;
     }
-    if (surface_.has(row)) {
+    const Holder holder = holderOf(row);
+    if (holder.pane == nullptr) {
         InvalidateRect(hwnd_, &area, FALSE);
         return;
     }
-    for (const auto& [paneRow, owned] : panes_) {
-        if (owned->surface().has(row)) {
-            // A meter changed after every entry of a run paints at most once a frame.
-            owned->invalidateCoalesced(area);
-            // An auto-size label may have grown under its tool tip.
-            setToolTips(tips_, owned->hwnd(), owned->surface());
-            return;
-        }
-    }
+    // A meter changed after every entry of a run paints at most once a frame.
+    holder.pane->invalidateCoalesced(area);
+    // An auto-size label may have grown under its tool tip.
+    setToolTips(tips_, holder.pane->hwnd(), holder.pane->surface());
 }
 
 void FormWindow::buildControls(const MakeControl& make) {

@@ -72,6 +72,12 @@ protected:
     HWND tips_ = nullptr;
 
 private:
+    // The surface that paints a row, and the pane it belongs to (nullptr: the window's own).
+    struct Holder {
+        Surface* surface = nullptr;
+        Pane* pane = nullptr;
+    };
+    Holder holderOf(std::size_t row) const;
     void onDpiChanged(int dpi, const RECT& suggested);
 
     std::map<std::size_t, std::unique_ptr<Pane>> panes_;  // by row

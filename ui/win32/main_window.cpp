@@ -366,14 +366,16 @@ bool MainWindow::onPreTranslate(const MSG& message) {
     return false;
 }
 
-void MainWindow::onActivate(WPARAM wParam) {
+LRESULT MainWindow::onActivate(WPARAM wParam, LPARAM lParam) {
     // Like a dialog: the focus comes back to the control that had it.
     if (LOWORD(wParam) == WA_INACTIVE) {
         const HWND focus = GetFocus();
         focusBeforeDeactivation_ = IsChild(hwnd_, focus) ? focus : nullptr;
     } else if (focusBeforeDeactivation_ != nullptr && IsWindowEnabled(focusBeforeDeactivation_)) {
         SetFocus(focusBeforeDeactivation_);
+        return 0;
     }
+    return defaultHandle(WM_ACTIVATE, wParam, lParam);
 }
 
 void MainWindow::onClose() {
@@ -450,8 +452,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case DM_GETDEFID:
             return 0;  // no default button
         case WM_ACTIVATE:
-            onActivate(wParam);
-            return 0;
+            return onActivate(wParam, lParam);
         case WM_CLOSE:
             onClose();
             return 0;
@@ -462,7 +463,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             onDestroy();
-            return 0;
+            return defaultHandle(message, wParam, lParam);
         default:
             return FormWindow::handle(message, wParam, lParam);
     }

@@ -151,7 +151,7 @@ private:
     void onKeyboardSelection();
     void onRecount();
     bool onPreTranslate(const MSG& message);
-    void onActivate(WPARAM wParam);
+    LRESULT onActivate(WPARAM wParam, LPARAM lParam);
     void onClose();
     LRESULT onQueryEndSession();
     void onEndSession(WPARAM wParam);
