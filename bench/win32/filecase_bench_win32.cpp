@@ -216,6 +216,21 @@ double listBoxCallMicroseconds(HWND list, int count) {
     return elapsed * 1000.0 / count;
 }
 
+// What reading one entry's selection costs the program: File1 asks the list box's own procedure,
+// past its subclass.
+double file1SelectionReadMicroseconds(const ui::win32::FileList& list, int count) {
+    int selected = 0;
+    const Clock::time_point start = Clock::now();
+    for (int index = 0; index < count; ++index) {
+        selected += list.isSelected(index) ? 1 : 0;
+    }
+    const double elapsed = millisecondsSince(start);
+    if (selected < 0) {
+        throw CannotMeasure("File1 did not read its selection");
+    }
+    return elapsed * 1000.0 / count;
+}
+
 // A bare list box like File1 (no strings, extended selection, `count` entries, all selected) but
 // without File1's subclass: what LB_GETSEL costs when the list box is called directly.
 class BareListBox {
@@ -764,6 +779,8 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
                               "bare N PeekMessageW loops", Target::Ratio, 2);
     Row& peekCost = table.add("", files, "  one PeekMessageW loop, empty queue", "us");
     Row& listCallCost = table.add("", files, "  one LB_GETSEL SendMessageW to File1", "us");
+    Row& selectionReadCost =
+        table.add("", files, "  one selection read of File1 (past its subclass)", "us");
     Row& bareListCallCost =
         table.add("", files, "  one LB_GETSEL SendMessageW, list box not subclassed", "us");
     const std::string selectedText =
@@ -842,6 +859,8 @@ void measureFolder(Table& table, BenchWindow& window, int& messages, const Optio
         }
         peekCost.series.samples.push_back(bare2 * 1000.0 / (2.0 * size));
         listCallCost.series.samples.push_back(listBoxCallMicroseconds(window.File1.hwnd(), size));
+        selectionReadCost.series.samples.push_back(
+            file1SelectionReadMicroseconds(window.File1, size));
         {
             const BareListBox plainList(size);
             bareListCallCost.series.samples.push_back(

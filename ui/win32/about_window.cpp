@@ -4,6 +4,7 @@
 #include "ui/win32/geometry.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/private_messages.h"
+#include "ui/win32/surface_mouse.h"
 
 namespace ui::win32 {
 namespace {
@@ -12,19 +13,6 @@ using forms::AboutControl;
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
-
-core::MouseButton mouseButton(UINT press) {
-    switch (press) {
-        case WM_LBUTTONDOWN:
-            return core::MouseButton::Left;
-        case WM_RBUTTONDOWN:
-            return core::MouseButton::Right;
-        case WM_MBUTTONDOWN:
-            return core::MouseButton::Middle;
-        default:
-            return core::MouseButton::Other;
-    }
-}
 
 }  // namespace
 
@@ -104,7 +92,7 @@ bool AboutWindow::linkUnderlined() const {
 
 void AboutWindow::onSurfacePress(std::size_t row, UINT message) {
     if (row == rowIndex(AboutControl::visitsite)) {
-        presenter_.linkPressed(mouseButton(message));
+        presenter_.linkPressed(pressedButton(message));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/win32/geometry.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/private_messages.h"
+#include "ui/win32/surface_mouse.h"
 
 namespace ui::win32 {
 namespace {
@@ -35,19 +36,6 @@ UINT messageBoxIcon(core::MessageKind kind) {
             break;
     }
     return MB_ICONINFORMATION;
-}
-
-core::MouseButton mouseButton(UINT press) {
-    switch (press) {
-        case WM_LBUTTONDOWN:
-            return core::MouseButton::Left;
-        case WM_RBUTTONDOWN:
-            return core::MouseButton::Right;
-        case WM_MBUTTONDOWN:
-            return core::MouseButton::Middle;
-        default:
-            return core::MouseButton::Other;
-    }
 }
 
 MainWindowServices withSystemServices(MainWindowServices services) {
@@ -224,7 +212,7 @@ double MainWindow::progressBarWidth() const {
 
 void MainWindow::onSurfacePress(std::size_t row, UINT message) {
     if (row == rowIndex(MainControl::SoftLink)) {
-        presenter_.SoftLinkPress(mouseButton(message));
+        presenter_.SoftLinkPress(pressedButton(message));
     }
 }
 
@@ -253,9 +241,8 @@ void MainWindow::onConversionButton(int index) {
 void MainWindow::onCheck1Clicked() {
     // A click of the three-state box only reports the click: ticked becomes unticked, anything
     // else ticked, as the box shows it; then its handler.
-    const HWND box = control(MainControl::Check1);
-    const int value = static_cast<int>(SendMessageW(box, BM_GETCHECK, 0, 0));
-    SendMessageW(box, BM_SETCHECK, value == core::kTicked ? core::kUnticked : core::kTicked, 0);
+    CheckBox box(control(MainControl::Check1));
+    box.setValue(box.value() == core::kTicked ? core::kUnticked : core::kTicked);
     presenter_.Check1Click();
 }
 
@@ -513,14 +500,15 @@ bool MainWindow::rereadDrives() {
 }
 
 int MainWindow::check1Value() const {
-    return static_cast<int>(SendMessageW(control(MainControl::Check1), BM_GETCHECK, 0, 0));
+    return CheckBox(control(MainControl::Check1)).value();
 }
 
 bool MainWindow::setCheck1Value(int value) {
-    if (value == check1Value()) {
+    CheckBox box(control(MainControl::Check1));
+    if (value == box.value()) {
         return false;
     }
-    SendMessageW(control(MainControl::Check1), BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    box.setValue(value);
     return true;
 }
 

@@ -4,6 +4,19 @@
 
 namespace ui::win32 {
 
+core::MouseButton pressedButton(UINT message) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+            return core::MouseButton::Left;
+        case WM_RBUTTONDOWN:
+            return core::MouseButton::Right;
+        case WM_MBUTTONDOWN:
+            return core::MouseButton::Middle;
+        default:
+            return core::MouseButton::Other;
+    }
+}
+
 bool handleSurfaceMouse(HWND hwnd, const Surface& surface, const SurfaceEvents& events,
                         UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result) {
     switch (message) {

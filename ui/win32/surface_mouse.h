@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/mouse_button.h"
 #include "ui/win32/surface.h"
 
 namespace ui::win32 {
@@ -17,6 +18,9 @@ struct SurfaceEvents {
     std::function<void(std::size_t row, UINT message)> press;
     std::function<void(std::optional<std::size_t> row)> move;
 };
+
+// The button of a press message as the handlers see it.
+core::MouseButton pressedButton(UINT message);
 
 // The mouse messages every window with a surface handles alike; true when `message` was one.
 bool handleSurfaceMouse(HWND hwnd, const Surface& surface, const SurfaceEvents& events,

@@ -89,12 +89,6 @@ protected:
     HWND hwnd_ = nullptr;
 };
 
-class Button : public Control {
-public:
-    using Control::Control;
-    void click() { send(BM_CLICK); }
-};
-
 // A check box with three states that the program sets itself (BS_3STATE): a click of the user
 // only reports the click, so the program decides the new value.
 class CheckBox : public Control {
