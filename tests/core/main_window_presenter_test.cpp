@@ -59,6 +59,13 @@ protected:
         return *presenter;
     }
 
+    // The drive cases stand two temporary folders in for two drives. On Windows a drive is its
+    // letter, and two folders of one letter are one drive: the window tests of the Windows
+    // program cover those cases on real drive letters.
+    static bool foldersCanBeDrives() {
+        return platform::rootOf(platform::normalizePath(TempFolder().path())).size() == 1;
+    }
+
     std::string driveTextOf(const TempFolder& drive) const {
         return platform::Volumes::driveText(
             volumes->drives()[*volumes->driveIndexForPath(drive.path())]);
@@ -118,6 +125,9 @@ void PrintTo(const DriveChangeRow& row, std::ostream* out) {
 class DriveChange : public PresenterTest, public testing::WithParamInterface<DriveChangeRow> {};
 
 TEST_P(DriveChange, MovesOrReportsAndGoesBack) {
+    if (!foldersCanBeDrives()) {
+        GTEST_SKIP() << "a drive is a letter here; two folders of one letter are one drive";
+    }
     const DriveChangeRow& row = GetParam();
     source->entries[1].probeCode = row.probeCode;
     start();
@@ -161,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A drive that gives no answer within the probe limit counts as unavailable, and the wait lets
 // the window paint.
 TEST_F(PresenterTest, ADriveWithoutAnswerIsUnavailable) {
+    if (!foldersCanBeDrives()) {
+        GTEST_SKIP() << "a drive is a letter here; two folders of one letter are one drive";
+    }
     source->entries[1].hangs = true;
     volumes->setProbeLimit(std::chrono::milliseconds(50));
     start();
@@ -201,6 +214,9 @@ void PrintTo(const RememberedRow& row, std::ostream* out) {
 class RememberedFolder : public PresenterTest, public testing::WithParamInterface<RememberedRow> {};
 
 TEST_P(RememberedFolder, TheDriveOpensOnTheNearestFolderThatIsThere) {
+    if (!foldersCanBeDrives()) {
+        GTEST_SKIP() << "a drive is a letter here; two folders of one letter are one drive";
+    }
     const RememberedRow& row = GetParam();
     for (const std::string& folder : row.folders) {
         second.makeFolder(folder);
@@ -329,7 +345,7 @@ TEST_F(PresenterTest, AnEndAskedForDuringTheRepairBoxSkipsTheNotice) {
 
 struct RunReportRow {
     const char* what;
-    bool blockTarget;  // a folder of the target's name stops the second rename
+    bool blockTarget;  // a folder of the temporary name stops the first rename
     std::size_t limit;
     bool message;
     MessageKind kind;
@@ -344,7 +360,7 @@ class RunReportKind : public PresenterTest, public testing::WithParamInterface<R
 TEST_P(RunReportKind, TheReportIsShownWithTheIconItsNewsDeserves) {
     const RunReportRow& row = GetParam();
     if (row.blockTarget) {
-        first.makeFolder("one.txt");
+        first.makeFolder("~one.txt");
     }
     start();
     presenter->state().FileListLimit = row.limit;
@@ -472,6 +488,9 @@ TEST_F(PresenterTest, MapNetworkDriveReadsTheDrivesAgainWhateverTheDialogDid) {
 }
 
 TEST_F(PresenterTest, ADriveGoneAfterTheDialogMovesTheFolderList) {
+    if (!foldersCanBeDrives()) {
+        GTEST_SKIP() << "a drive is a letter here; two folders of one letter are one drive";
+    }
     start();
     ASSERT_EQ(presenter->openFolder(second.path()), 0);
     view.driveGoneOnReread = true;  // Drive1 falls back on its first drive

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "filecase_version.h"
-#include "platform/network_drive.h"
+#include "platform/network_drive_dialog.h"
 #include "platform/web_link.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/dpi.h"

@@ -14,7 +14,7 @@
 #include "forms/main_form.h"
 #include "forms/twips.h"
 #include "platform/folder_listing.h"
-#include "platform/network_drive.h"
+#include "platform/network_drive_dialog.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
 #include "support/absent_drive.h"
