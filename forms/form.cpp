@@ -3,6 +3,29 @@
 #include <algorithm>
 
 namespace forms {
+namespace {
+
+// A caption as a name: without the access-key mark, whether a bracketed "(&D)" after the text or
+// an "&" inside it, and without the colon that ends a label's caption.
+std::string spokenCaption(std::string_view caption) {
+    std::string text(caption);
+    for (const std::string_view colon : {std::string_view("："), std::string_view(":")}) {
+        if (text.size() >= colon.size() && text.ends_with(colon)) {
+            text.resize(text.size() - colon.size());
+        }
+    }
+    // "(&D)": the letter is announced as the key, so the name leaves it out.
+    for (std::size_t open = text.find("(&"); open != std::string::npos;
+         open = text.find("(&", open + 1)) {
+        if (open + 3 < text.size() && text[open + 2] != '&' && text[open + 3] == ')') {
+            text.erase(open, 4);
+            break;
+        }
+    }
+    return displayedCaption(text);
+}
+
+}  // namespace
 
 const Control* find(const Window& window, std::string_view name) {
     for (const Control& control : window.controls) {
@@ -68,6 +91,30 @@ const Control* accessKeyTarget(const Window& window, const Control& control) {
         }
     }
     return next;
+}
+
+std::string accessibleName(const Window& window, const Control& control) {
+    const Look& look = control.look;
+    if (!look.accessibleName.empty()) {
+        return std::string(look.accessibleName);
+    }
+    if (!look.labelledBy.empty()) {
+        if (const Control* label = find(window, look.labelledBy)) {
+            return spokenCaption(label->caption);
+        }
+    }
+    if (control.kind == ControlKind::CommandButton || control.kind == ControlKind::CheckBox) {
+        return spokenCaption(control.caption);
+    }
+    if (takesFocus(control.kind)) {
+        for (const Control& label : window.controls) {
+            if (label.kind == ControlKind::Label && accessKey(label.caption) != 0 &&
+                accessKeyTarget(window, label) == &control) {
+                return spokenCaption(label.caption);
+            }
+        }
+    }
+    return std::string(look.toolTip);
 }
 
 }  // namespace forms

@@ -83,6 +83,10 @@ struct Look {
     // Shapes only.
     int borderPixels = 0;  // 0: no border line
     DrawMode drawMode = DrawMode::Copy;
+    // How assistive technology names the control, where neither its caption nor a label whose
+    // access key leads to it does: a name of its own, or the label beside it that names it.
+    std::string_view accessibleName{};
+    std::string_view labelledBy{};
 };
 
 struct Control {
@@ -155,5 +159,11 @@ std::string displayedCaption(std::string_view caption);
 // The control that an access key of `control` acts on: a button itself; for a label the next
 // control in tab order that takes the focus; nullptr when there is none.
 const Control* accessKeyTarget(const Window& window, const Control& control);
+
+// The name a screen reader gives `control`: a button's or check box's caption, a list's or
+// meter's by the label that leads to it (its caption without the access-key mark "(&D)" and the
+// closing colon), a control's own name from the table, or else its tool tip. Empty for what is
+// read by its own text (labels) and for what is never read (frames, shapes).
+std::string accessibleName(const Window& window, const Control& control);
 
 }  // namespace forms

@@ -116,6 +116,54 @@ TEST(AboutFormTest, OnlyTheButtonTakesTheFocusAndItIsTheDefault) {
     EXPECT_TRUE(order.front()->defaultButton);
 }
 
+// The names a screen reader gives the controls, read from the tables as they are.
+struct AccessibleNameCase {
+    const forms::Window* window;
+    const char* control;
+    std::string_view name;
+};
+
+class AccessibleNameTest : public ::testing::TestWithParam<AccessibleNameCase> {};
+
+TEST_P(AccessibleNameTest, NameAsSpoken) {
+    const AccessibleNameCase& row = GetParam();
+    const forms::Control* control = forms::find(*row.window, row.control);
+    ASSERT_NE(control, nullptr) << row.control;
+    EXPECT_EQ(forms::accessibleName(*row.window, *control), row.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, AccessibleNameTest,
+    ::testing::Values(
+        // Lists are named by the label whose access key leads to them.
+        AccessibleNameCase{&forms::mainForm(), "File1", "选择文件"},
+        AccessibleNameCase{&forms::mainForm(), "Dir1", "选择目录"},
+        // The drive list has a name of its own; the meter is named by the label beside it.
+        AccessibleNameCase{&forms::mainForm(), "Drive1", "驱动器"},
+        AccessibleNameCase{&forms::mainForm(), "Picture1", "转换进度"},
+        // Buttons and the check box by their captions, without the access-key mark.
+        AccessibleNameCase{&forms::mainForm(), "Command1(0)", "->小写"},
+        AccessibleNameCase{&forms::mainForm(), "Command2", "映射网络驱动器"},
+        AccessibleNameCase{&forms::mainForm(), "Check1", "选择全部文件"},
+        AccessibleNameCase{&forms::aboutForm(), "buttonok", "确定"},
+        // What opens the website says so, as its tool tip does.
+        AccessibleNameCase{&forms::mainForm(), "SoftLink", forms::kWebsiteToolTip},
+        AccessibleNameCase{&forms::aboutForm(), "visitsite", forms::kWebsiteToolTip},
+        // A label is read by its own text, which changes; frames and shapes are never read.
+        AccessibleNameCase{&forms::mainForm(), "Mess2", ""},
+        AccessibleNameCase{&forms::mainForm(), "Label3", ""},
+        AccessibleNameCase{&forms::mainForm(), "Frame1", ""},
+        AccessibleNameCase{&forms::mainForm(), "Progress1", ""}),
+    [](const auto& param) {
+        std::string name = std::string(param.param.window->name) + "_" + param.param.control;
+        for (char& c : name) {
+            if (c == '(' || c == ')') {
+                c = '_';
+            }
+        }
+        return name;
+    });
+
 struct TwipsCase {
     double twips;
     int dpi;
