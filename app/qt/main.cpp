@@ -2,10 +2,16 @@
 
 #include "ui/qt/application.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/start_command.h"
 
 int main(int argc, char* argv[]) {
+    const ui::qt::StartRequest start = ui::qt::readCommandLine(argc, argv);
+    if (start.exitCode) {
+        return *start.exitCode;
+    }
     QApplication application(argc, argv);
     ui::qt::prepareApplication(application);
+    ui::qt::enterStartFolder(start);
     ui::qt::MainWindow window;
     window.watchTerminationRequests();
     window.show();

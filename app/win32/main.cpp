@@ -4,10 +4,14 @@
 #include "ui/win32/common_controls.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/start_command.h"
 
-int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR commandLine,
                     int showCommand) {
     ui::win32::initialiseCommonControls();
+    if (const auto exitCode = ui::win32::enterStartFolder(commandLine)) {
+        return *exitCode;
+    }
     ui::win32::MainWindow window;
     window.create();
     window.show(showCommand);
