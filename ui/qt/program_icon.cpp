@@ -32,8 +32,10 @@ private:
     const QIcon& icon() {
         if (!loaded_) {
             loaded_ = std::make_unique<QIcon>();
-            loaded_->addFile(QStringLiteral(":/icons/orvanta-filecase-32.png"), QSize(32, 32));
-            loaded_->addFile(QStringLiteral(":/icons/orvanta-filecase-128.png"), QSize(128, 128));
+            for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+                loaded_->addFile(QStringLiteral(":/icons/orvanta-filecase-%1.png").arg(size),
+                                 QSize(size, size));
+            }
         }
         return *loaded_;
     }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cstdint>
+#include <iterator>
 
 #include "core/version_label.h"
 #include "filecase_version.h"
@@ -21,6 +22,9 @@
 #endif
 
 namespace {
+
+// The icon's sizes: the hicolor theme's folders and the Windows icon's pictures.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -53,7 +57,7 @@ private Q_SLOTS:
     void handCursorDrawing();
     void handCursorComesFromTheCursorFile();
     void programIcon();
-    void windowsIconHasTwoImages();
+    void windowsIconHoldsEverySizeIn32BitColour();
     void versionHeaderFollowsTheProjectVersion();
     void versionRecord();
 };
@@ -170,52 +174,57 @@ void ResourcesTest::programIcon() {
     const QIcon icon = ui::qt::programIcon();
     QVERIFY(!icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
-    QVERIFY(sizes.contains(QSize(32, 32)));
-    QVERIFY(sizes.contains(QSize(128, 128)));
-    const QImage small = icon.pixmap(QSize(32, 32)).toImage();
-    const QImage large(QStringLiteral(":/icons/orvanta-filecase-128.png"));
-    QCOMPARE(large.size(), QSize(128, 128));
-    // The large picture is the small one drawn four times as large.
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            QCOMPARE(large.pixel(4 * x + 3, 4 * y + 1), small.pixel(x, y));
-        }
+    for (const int size : kIconSizes) {
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        // Each size is its own picture, not another one scaled.
+        const QImage picture(QStringLiteral(":/icons/orvanta-filecase-%1.png").arg(size));
+        QCOMPARE(picture.size(), QSize(size, size));
+        QCOMPARE(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 picture.convertToFormat(QImage::Format_ARGB32));
+        // Transparent around the sheet, opaque on it.
+        QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(picture.pixel(size / 2, size / 2)), 255);
     }
-    // Transparent around the sheet, opaque on it.
-    QCOMPARE(qAlpha(small.pixel(0, 0)), 0);
-    QCOMPARE(qAlpha(small.pixel(16, 16)), 255);
 }
 
-void ResourcesTest::windowsIconHasTwoImages() {
+// The Windows icon holds the same pictures as the Linux one, each in 32-bit colour with alpha: the
+// small ones as bitmaps (with the AND mask older readers use), 256 pixels as PNG.
+void ResourcesTest::windowsIconHoldsEverySizeIn32BitColour() {
     const QByteArray ico = readFile(sourcePath("resources/icons/orvanta-filecase.ico"));
-    QVERIFY(ico.size() > 6 + 2 * 16);
+    constexpr int count = static_cast<int>(std::size(kIconSizes));
+    QVERIFY(ico.size() > 6 + 16 * count);
     QCOMPARE(le(ico, 2, 2), 1U);  // an icon file
-    QCOMPARE(le(ico, 4, 2), 2U);  // two images
-    const std::uint32_t expectedBits[2] = {4, 1};
-    const std::uint32_t expectedColours[2] = {16, 2};
-    for (int i = 0; i < 2; ++i) {
+    QCOMPARE(le(ico, 4, 2), static_cast<std::uint32_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int size = kIconSizes[i];
         const qsizetype entry = 6 + 16 * i;
-        QCOMPARE(le(ico, entry, 1), 32U);
-        QCOMPARE(le(ico, entry + 1, 1), 32U);
-        QCOMPARE(le(ico, entry + 2, 1), expectedColours[i]);
-        QCOMPARE(le(ico, entry + 6, 2), expectedBits[i]);
+        QCOMPARE(le(ico, entry, 1), static_cast<std::uint32_t>(size % 256));
+        QCOMPARE(le(ico, entry + 1, 1), static_cast<std::uint32_t>(size % 256));
+        QCOMPARE(le(ico, entry + 2, 1), 0U);  // no palette
+        QCOMPARE(le(ico, entry + 6, 2), 32U);
+        const qsizetype length = static_cast<qsizetype>(le(ico, entry + 8, 4));
         const qsizetype image = static_cast<qsizetype>(le(ico, entry + 12, 4));
-        QCOMPARE(static_cast<qsizetype>(le(ico, entry + 8, 4)) + image <= ico.size(), true);
-        QCOMPARE(le(ico, image, 4), 40U);      // bitmap header
-        QCOMPARE(le(ico, image + 4, 4), 32U);  // width
-        QCOMPARE(le(ico, image + 8, 4), 64U);  // colour rows plus mask rows
-        QCOMPARE(le(ico, image + 14, 2), expectedBits[i]);
-    }
-    // The 16-colour image uses the standard VGA palette (blue, green, red, 0 per entry).
-    const std::uint32_t vga[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
-                                   0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
-                                   0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-    const qsizetype palette = static_cast<qsizetype>(le(ico, 6 + 12, 4)) + 40;
-    for (int i = 0; i < 16; ++i) {
-        // Stored as blue, green, red: read little-endian that is 0x00RRGGBB.
-        const std::uint32_t bgr = vga[i];
-        const std::uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-        QCOMPARE(le(ico, palette + 4 * i, 4), rgb);
+        QVERIFY(image + length <= ico.size());
+        const QImage expected = QImage(QStringLiteral(":/icons/orvanta-filecase-%1.png").arg(size))
+                                    .convertToFormat(QImage::Format_ARGB32);
+        if (size >= 256) {
+            QVERIFY(ico.mid(image, 8) == QByteArray("\x89PNG\r\n\x1a\n", 8));
+            QCOMPARE(
+                QImage::fromData(ico.mid(image, length)).convertToFormat(QImage::Format_ARGB32),
+                expected);
+            continue;
+        }
+        QCOMPARE(le(ico, image, 4), 40U);  // bitmap header
+        QCOMPARE(le(ico, image + 4, 4), static_cast<std::uint32_t>(size));
+        QCOMPARE(le(ico, image + 8, 4), static_cast<std::uint32_t>(2 * size));  // plus the mask
+        QCOMPARE(le(ico, image + 14, 2), 32U);
+        // Blue, green, red, alpha per pixel, the bottom row first: read little-endian, ARGB.
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const qsizetype pixel = image + 40 + 4 * ((size - 1 - y) * size + x);
+                QCOMPARE(le(ico, pixel, 4), static_cast<std::uint32_t>(expected.pixel(x, y)));
+            }
+        }
     }
 }
 
