@@ -23,6 +23,9 @@ if(TARGET orvanta-filecase AND NOT WIN32)
     endforeach()
     add_custom_target(debian_doc ALL
         DEPENDS ${doc_dir}/orvanta-filecase.1.gz ${doc_dir}/changelog.gz)
+    # Building the program alone (scripts/run) leaves everything the package installs in place, so
+    # cpack works right after it.
+    add_dependencies(orvanta-filecase debian_doc)
     install(FILES ${doc_dir}/orvanta-filecase.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${FILECASE_PACKAGE_NAME})
@@ -101,6 +104,7 @@ if(FILECASE_BUILD_TESTS AND FILECASE_BUILD_UI)
         filecase_add_test(CHECK packaging.deb_installs_every_file
             COMMAND bash ${resources_dir}/check_package.sh ${PROJECT_BINARY_DIR}
                 ${FILECASE_APP_ID} ${FILECASE_PACKAGE_NAME} ${PROJECT_VERSION}
+                ${FILECASE_RC_FILE} "${FILECASE_ICON_SIZES}"
             LABELS packaging)
         set_tests_properties(packaging.deb_installs_every_file PROPERTIES
             TIMEOUT 600 RUN_SERIAL ON)

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Builds the .deb with CPack, unpacks it into a scratch root and checks that every installed
-# file is there and right: the program, the desktop entry, both icons, the AppStream metainfo, the
-# manual page, the copyright file and the changelog; the package's name and version; dependencies
-# computed from the program's shared libraries plus a CJK font, and what the window's promises
-# need as recommendations; and that lintian finds no error or warning.
-# Usage: check_package.sh BUILD_DIR APP_ID PACKAGE_NAME VERSION
+# file is there and right: the program, the desktop entry (which hands a folder to the program and
+# names the window's class), the icon at every size and as SVG, the AppStream metainfo, the manual
+# page, the copyright file and the changelog; the package's name and version; one release date and
+# one version in the metainfo, the manual page, the changelog and the Windows version record;
+# dependencies computed from the program's shared libraries plus a CJK font, and what the window's
+# promises need as recommendations; and that lintian finds no error or warning.
+# Usage: check_package.sh BUILD_DIR APP_ID PACKAGE_NAME VERSION RC_FILE "ICON_SIZES"
 set -euo pipefail
 build=$1
 app_id=$2
 package=$3
 version=$4
+rc_file=$5
+read -ra icon_sizes <<<"${6//;/ }"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -52,13 +56,16 @@ dpkg-deb -x "$deb" "$root"
 expect=(
     "usr/bin/orvanta-filecase"
     "usr/share/applications/$app_id.desktop"
-    "usr/share/icons/hicolor/32x32/apps/$app_id.png"
-    "usr/share/icons/hicolor/128x128/apps/$app_id.png"
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     "usr/share/metainfo/$app_id.metainfo.xml"
     "usr/share/man/man1/$package.1.gz"
     "usr/share/doc/$package/copyright"
     "usr/share/doc/$package/changelog.gz"
 )
+for size in "${icon_sizes[@]}"; do
+    expect+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+[ ${#icon_sizes[@]} -ge 7 ] || fail "only ${#icon_sizes[@]} icon sizes: ${icon_sizes[*]}"
 for file in "${expect[@]}"; do
     [ -f "$root/$file" ] || fail "missing from the package: /$file"
 done
@@ -73,15 +80,42 @@ unexpected=$(cd "$root" && find . -type f | sed 's|^\./||' | sort |
 
 # The installed entry points at the installed program and icon.
 desktop=$root/usr/share/applications/$app_id.desktop
-grep -qx "Exec=orvanta-filecase" "$desktop" || fail "desktop entry does not run orvanta-filecase"
+grep -qx "Exec=orvanta-filecase %f" "$desktop" ||
+    fail "desktop entry does not hand a folder to orvanta-filecase"
+grep -qx "MimeType=inode/directory;" "$desktop" || fail "desktop entry does not open folders"
+grep -qx "StartupWMClass=orvanta-filecase" "$desktop" || fail "desktop entry names no window class"
 grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry does not name the icon $app_id"
 grep -q "<id>$app_id</id>" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "metainfo id is not $app_id"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "metainfo release is not $version"
-for size in 32 128; do
+for size in "${icon_sizes[@]}"; do
     png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     dimensions=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
     [ "$dimensions" = "${size}x${size}" ] || fail "$png is $dimensions"
+    # Colour type 6: red, green, blue and alpha.
+    [ "$(od -An -tu1 -j25 -N1 "$png" | tr -d ' ')" = 6 ] || fail "$png is not RGBA"
 done
+grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ||
+    fail "the scalable icon is not SVG"
+
+# One release: the metainfo, the manual page, the changelog and the version record of the
+# Windows program give the same date and version.
+metainfo_release=$(grep -o '<release [^>]*>' "$root/usr/share/metainfo/$app_id.metainfo.xml")
+release_date=$(sed -n 's/.*date="\([0-9-]*\)".*/\1/p' <<<"$metainfo_release")
+[ -n "$release_date" ] || fail "the metainfo release has no date: $metainfo_release"
+man_header=$(zcat "$root/usr/share/man/man1/$package.1.gz" | grep -m1 '^\.TH ')
+[ "$man_header" = ".TH ORVANTA-FILECASE 1 \"$release_date\" \"$package $version\" \"User Commands\"" ] ||
+    fail "the manual page's header '$man_header' is not of $release_date, $version"
+changelog=$(zcat "$root/usr/share/doc/$package/changelog.gz")
+head -n1 <<<"$changelog" | grep -qF "$package ($version)" ||
+    fail "the changelog's entry is not $version: $(head -n1 <<<"$changelog")"
+changelog_date=$(sed -n 's/^ -- .*>  //p' <<<"$changelog" | head -n1)
+[ "$(date -u -d "$changelog_date" +%F)" = "$release_date" ] ||
+    fail "the changelog's date '$changelog_date' is not $release_date"
+grep -qF "VALUE \"Comments\", \"build ${release_date//-/}\"" "$rc_file" ||
+    fail "the version record's build is not of $release_date: $(grep Comments "$rc_file")"
+IFS=. read -r major minor patch _ <<<"$version"
+grep -qE "FILEVERSION $major,$minor,$patch,[0-9]+\$" "$rc_file" ||
+    fail "the version record's FILEVERSION is not $version: $(grep -m1 FILEVERSION "$rc_file")"
 echo "package $(basename "$deb") is complete; Depends: $depends"
