@@ -2,8 +2,10 @@
 # Builds the Windows download from this build and checks it as a Windows user would meet it: the
 # zip holds the program and its read-me; the program is at most 2 MiB and imports only DLLs that
 # ship with Windows; its version record, manifest and icon read back intact; the installer installs
-# silently, the installed program shows its window, and the uninstaller removes every file,
-# shortcut and registry key that the installer made.
+# silently, the installed program shows its window, its Start-menu shortcut starts in the user's
+# profile folder, the "用 … 打开" entry of folders, drives and a folder's background opens the
+# program on that folder (which then converts the folder's files), and the uninstaller removes
+# every file, shortcut and registry key that the installer made.
 #   check_download.sh BUILD_DIR OBJDUMP PROBE ZIP SETUP PROGRAM_FILE UNINSTALL_KEY INSTALL_FOLDER
 #                     SHORTCUT_NAME
 # Runs under the Wine prefix of the Windows test run (WINEPREFIX).
@@ -63,6 +65,69 @@ if [ -f "$installed/$program_file" ]; then
         fail "the installed program did not show its window"
 fi
 
+# Nothing of the installer reaches the host's desktop: the Wine prefix runs without its menu
+# builder (WINEDLLOVERRIDES), which would copy the shortcut into the host's menus.
+host_menus=${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine
+if [ -d "$host_menus" ] && grep -rlqF "$program_file" "$host_menus" 2>/dev/null; then
+    fail "the installer's shortcut reached the host's menus in $host_menus"
+fi
+
+# The Start-menu shortcut starts in the profile folder of whoever starts it, never among the
+# program's files.
+profile=$(wine cmd /c 'echo %USERPROFILE%' | tr -d '\r')
+if [ -f "$start_menu/$shortcut_name.lnk" ]; then
+    shortcut_folder=$(wine "$probe" shortcut "$(winepath -w "$start_menu/$shortcut_name.lnk")" |
+        tr -d '\r') || fail "the shortcut cannot be read"
+    [ "${shortcut_folder,,}" = "${profile,,}" ] ||
+        fail "the shortcut starts in '$shortcut_folder', not in the profile folder '$profile'"
+fi
+
+# The context entries: caption, and a command that opens the program on the folder it is given.
+# Each is run as Explorer runs it, on a folder of files in mixed case, which the program then
+# converts to lower case; a drive's entry gets the drive's root ("X:\" in quotes).
+context_caption="用 $shortcut_name 打开"
+classes='HKLM\Software\Classes'
+context_command() {  # CLASS -> the command line of its entry, or nothing
+    wine reg query "$classes\$1\shell\$uninstall_key\command" /ve 2>/dev/null | tr -d '\r' |
+        sed -n 's/.*REG_SZ[[:space:]]*//p'
+}
+mixed_files=("ReadMe.TXT" "Photo_2024.JPG" "Mixed Case.Docx" "报告.PDF")
+make_mixed_folder() {
+    rm -rf "$1" && mkdir -p "$1"
+    for name in "${mixed_files[@]}"; do printf 'x' >"$1/$name"; done
+}
+check_converted() {  # FOLDER WHAT
+    local listed expected
+    listed=$(cd "$1" && ls | LC_ALL=C sort | tr '\n' '|')
+    expected=$(printf '%s\n' "${mixed_files[@],,}" | LC_ALL=C sort | tr '\n' '|')
+    [ "$listed" = "$expected" ] || fail "$2: the folder holds '$listed', not '$expected'"
+}
+drive_letter=
+for letter in q p o n m l k j; do
+    [ -e "$WINEPREFIX/dosdevices/$letter:" ] || { drive_letter=$letter; break; }
+done
+for class in Directory Drive 'Directory\Background'; do
+    caption=$(wine reg query "$classes\$class\shell\$uninstall_key" /ve 2>/dev/null |
+        tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')
+    [ "$caption" = "$context_caption" ] || fail "$class: the context entry reads '$caption'"
+    command=$(context_command "$class")
+    [ -n "$command" ] || { fail "$class: no context command"; continue; }
+    folder="$scratch/context-${class//\\/-}"
+    make_mixed_folder "$folder"
+    if [ "$class" = Drive ]; then
+        [ -n "$drive_letter" ] || { fail "no free drive letter for the drive entry"; continue; }
+        ln -sfn "$folder" "$WINEPREFIX/dosdevices/$drive_letter:"
+        argument="${drive_letter^^}:\\"
+    else
+        argument=$(winepath -w "$folder")
+    fi
+    command=${command//%1/$argument}
+    command=${command//%V/$argument}
+    wine "$probe" convert "$command" || fail "$class: the context entry ($command) did not open"
+    check_converted "$folder" "$class context entry"
+    [ -z "$drive_letter" ] || rm -f "$WINEPREFIX/dosdevices/$drive_letter:"
+done
+
 # --- the uninstaller, silent: it restarts itself from a temporary copy and returns at once, so
 # wait until its work shows.
 if [ -f "$installed/uninstall.exe" ]; then
@@ -78,6 +143,11 @@ wineserver -w 2>/dev/null || true
 if wine reg query "$key" >/dev/null 2>&1; then
     fail "the uninstall entry is still in the registry"
 fi
+for class in Directory Drive 'Directory\Background'; do
+    if wine reg query "$classes\$class\shell\$uninstall_key" >/dev/null 2>&1; then
+        fail "the $class context entry is still in the registry"
+    fi
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

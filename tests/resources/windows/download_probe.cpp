@@ -1,7 +1,15 @@
 // Looks at an installed or unpacked copy of the program from inside Windows (or Wine):
-//   download_probe window PROGRAM   starts PROGRAM, waits for its main window to be shown, closes
-//   it download_probe record PROGRAM   reads back the version record, the manifest and the icon
+//   download_probe window PROGRAM     starts PROGRAM, waits for its main window to be shown,
+//                                     closes it
+//   download_probe record PROGRAM     reads back the version record, the manifest and the icon
+//   download_probe convert COMMAND    runs the command line COMMAND (the folder context entry's,
+//                                     with the folder in it), and as a user would: ticks "select
+//                                     all files", presses "->小写(&L)", closes the window
+//   download_probe shortcut LINK      prints the working folder of the shortcut LINK, expanded
 // Exits 0 when everything holds; otherwise prints what did not and exits 1.
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -19,6 +27,16 @@ std::wstring widen(const char* utf8) {
         MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
     }
     return wide;
+}
+
+std::string narrow(const std::wstring& wide) {
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
+    if (length > 1) {
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, utf8.data(), length, nullptr, nullptr);
+    }
+    return utf8;
 }
 
 int fail(const char* what) {
@@ -48,15 +66,39 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
-// Starts the program, waits up to 30 s for its visible main window with the program's title,
-// then asks it to close and waits for it to end.
-int checkWindow(const std::wstring& program) {
+struct ChildSearch {
+    std::wstring caption;
+    HWND found;
+};
+
+BOOL CALLBACK matchChild(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<ChildSearch*>(parameter);
+    wchar_t caption[256] = {};
+    GetWindowTextW(window, caption, 256);
+    if (search->caption == caption) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND childWithCaption(HWND window, const wchar_t* caption) {
+    ChildSearch search{caption, nullptr};
+    EnumChildWindows(window, matchChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// What to do with the main window once it is shown, before it is closed; 0 when all went well.
+using WindowAction = int (*)(HWND mainWindow);
+
+// Runs the command line, waits up to 30 s for its visible main window with the program's title,
+// does `action` on it, then asks it to close and waits for it to end.
+int runWindow(std::wstring commandLine, WindowAction action) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    std::wstring commandLine = L"\"" + program + L"\"";
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
         return fail("the program does not start");
     }
     WindowSearch search{process.dwProcessId, widen(filecase::kProductName), nullptr};
@@ -71,6 +113,9 @@ int checkWindow(const std::wstring& program) {
         status = fail("no visible window with the program's title appeared");
         TerminateProcess(process.hProcess, 1);
     } else {
+        if (action != nullptr) {
+            status = action(search.found);
+        }
         PostMessageW(search.found, WM_CLOSE, 0, 0);
         if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
             status = fail("the program did not end after its window was closed");
@@ -79,6 +124,56 @@ int checkWindow(const std::wstring& program) {
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return status;
+}
+
+int checkWindow(const std::wstring& program) {
+    return runWindow(L"\"" + program + L"\"", nullptr);
+}
+
+// Selects every file of the folder the window opened on and converts them to lower case, by the
+// window's own controls, as a user clicking them would. The click returns when the run is over.
+int convertToLowerCase(HWND mainWindow) {
+    const HWND selectAll = childWithCaption(mainWindow, L"选择全部文件");
+    const HWND lower = childWithCaption(mainWindow, L"->小写(&L)");
+    if (selectAll == nullptr || lower == nullptr) {
+        return fail("the window has no select-all box or lower-case button");
+    }
+    SendMessageW(selectAll, BM_CLICK, 0, 0);
+    if (!IsWindowEnabled(lower)) {
+        return fail("selecting all files left the lower-case button disabled (no files listed?)");
+    }
+    SendMessageW(lower, BM_CLICK, 0, 0);
+    return 0;
+}
+
+// The working folder of a shortcut, with its environment variables expanded, on standard output.
+int printShortcutFolder(const std::wstring& link) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return fail("COM does not start");
+    }
+    int status = 0;
+    IShellLinkW* shellLink = nullptr;
+    IPersistFile* file = nullptr;
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&shellLink))) ||
+        FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) ||
+        FAILED(file->Load(link.c_str(), STGM_READ)) ||
+        FAILED(shellLink->GetWorkingDirectory(folder, MAX_PATH))) {
+        status = fail("the shortcut cannot be read");
+    } else {
+        wchar_t expanded[MAX_PATH] = {};
+        ExpandEnvironmentStringsW(folder, expanded, MAX_PATH);
+        std::printf("%s\n", narrow(expanded).c_str());
+    }
+    if (file != nullptr) {
+        file->Release();
+    }
+    if (shellLink != nullptr) {
+        shellLink->Release();
+    }
+    CoUninitialize();
     return status;
 }
 
@@ -144,7 +239,7 @@ int checkRecord(const std::wstring& program) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
-        return fail("usage: download_probe window|record PROGRAM");
+        return fail("usage: download_probe window|record|convert|shortcut ARGUMENT");
     }
     const std::wstring command = argv[1];
     if (command == L"window") {
@@ -152,6 +247,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"record") {
         return checkRecord(argv[2]);
+    }
+    if (command == L"convert") {
+        return runWindow(argv[2], convertToLowerCase);
+    }
+    if (command == L"shortcut") {
+        return printShortcutFolder(argv[2]);
     }
     return fail("unknown command");
 }
