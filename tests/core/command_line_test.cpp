@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PosixCase{"unknown short option", {"-x", "/tmp"}, problem("未知的选项“-x”")},
                       PosixCase{"two folders", {"/tmp", "/home"}, problem("只能给出一个文件夹")},
                       PosixCase{"an empty name", {""}, problem("文件夹的名称是空的")}),
-    [](const auto& info) { return testsupport::alphanumericName(info.param.what); });
+    [](const auto& row) { return testsupport::alphanumericName(row.param.what); });
 
 struct WindowsCase {
     const char* what;
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowsCase{"usage", "/?", kHelp}, WindowsCase{"usage with a dash", " -? ", kHelp},
         WindowsCase{"two quoted folders", "\"C:\\a\" \"C:\\b\"", problem("只能给出一个文件夹")},
         WindowsCase{"empty quotes", "\"\"", problem("文件夹的名称是空的")}),
-    [](const auto& info) { return testsupport::alphanumericName(info.param.what); });
+    [](const auto& row) { return testsupport::alphanumericName(row.param.what); });
 
 TEST(CommandLineTexts, HelpNamesTheProgramTheArgumentAndBothOptions) {
     const std::string help = core::posixHelpText("orvanta-filecase");

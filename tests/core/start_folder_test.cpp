@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ProblemCase{"missing", "missing", "找不到文件夹", "。"},
                       ProblemCase{"missing parent", "missing/sub", "找不到文件夹", "。"},
                       ProblemCase{"a file", "file.txt", "", "不是文件夹。"}),
-    [](const auto& info) { return testsupport::alphanumericName(info.param.what); });
+    [](const auto& row) { return testsupport::alphanumericName(row.param.what); });
 
 // A folder that exists but cannot be entered: the message gives the system's reason.
 TEST(StartFolderMessage, UnreadableGivesTheReason) {
