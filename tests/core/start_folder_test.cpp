@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -73,7 +74,10 @@ class StartFolderProblemTest : public StartFolderTest,
 
 TEST_P(StartFolderProblemTest, TellsWhyAndStaysInTheCurrentFolder) {
     const ProblemCase& c = GetParam();
-    const std::string given = folder_.pathOf(c.name);
+    // The message names the folder as the system resolves it, with its own separators.
+    std::string name = c.name;
+    std::replace(name.begin(), name.end(), '/', platform::pathSeparator());
+    const std::string given = folder_.pathOf(name);
     const std::optional<std::string> message = core::enterStartFolder(open(given));
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(*message, std::string(c.before) + "“" + given + "”" + c.after +
