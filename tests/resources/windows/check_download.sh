@@ -4,8 +4,9 @@
 # ship with Windows; its version record, manifest and icon read back intact; the installer installs
 # silently, the installed program shows its window, its Start-menu shortcut starts in the user's
 # profile folder, the "用 … 打开" entry of folders, drives and a folder's background opens the
-# program on that folder (which then converts the folder's files), and the uninstaller removes
-# every file, shortcut and registry key that the installer made.
+# program on that folder (which then converts the folder's files), nothing reaches the host's
+# desktop menus, and the uninstaller removes every file, shortcut and registry key that the
+# installer made.
 #   check_download.sh BUILD_DIR OBJDUMP PROBE ZIP SETUP PROGRAM_FILE UNINSTALL_KEY INSTALL_FOLDER
 #                     SHORTCUT_NAME
 # Runs under the Wine prefix of the Windows test run (WINEPREFIX).
@@ -65,31 +66,25 @@ if [ -f "$installed/$program_file" ]; then
         fail "the installed program did not show its window"
 fi
 
-# Nothing of the installer reaches the host's desktop: the Wine prefix runs without its menu
-# builder (WINEDLLOVERRIDES), which would copy the shortcut into the host's menus.
-host_menus=${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine
-if [ -d "$host_menus" ] && grep -rlqF "$program_file" "$host_menus" 2>/dev/null; then
-    fail "the installer's shortcut reached the host's menus in $host_menus"
-fi
-
-# The Start-menu shortcut starts in the profile folder of whoever starts it, never among the
-# program's files.
+# The Start-menu shortcut, opened as Explorer opens it, starts the program in the profile folder
+# of whoever opens it, never among the program's files.
 profile=$(wine cmd /c 'echo %USERPROFILE%' | tr -d '\r')
 if [ -f "$start_menu/$shortcut_name.lnk" ]; then
-    shortcut_folder=$(wine "$probe" shortcut "$(winepath -w "$start_menu/$shortcut_name.lnk")" |
-        tr -d '\r') || fail "the shortcut cannot be read"
-    [ "${shortcut_folder,,}" = "${profile,,}" ] ||
-        fail "the shortcut starts in '$shortcut_folder', not in the profile folder '$profile'"
+    started_in=$(wine "$probe" start "$(winepath -w "$start_menu/$shortcut_name.lnk")" |
+        tr -d '\r') || fail "the Start-menu shortcut did not start the program"
+    [ "${started_in,,}" = "${profile,,}" ] ||
+        fail "the shortcut starts the program in '$started_in', not in the profile folder '$profile'"
 fi
 
 # The context entries: caption, and a command that opens the program on the folder it is given.
 # Each is run as Explorer runs it, on a folder of files in mixed case, which the program then
 # converts to lower case; a drive's entry gets the drive's root ("X:\" in quotes).
 context_caption="用 $shortcut_name 打开"
-classes='HKLM\Software\Classes'
-context_command() {  # CLASS -> the command line of its entry, or nothing
-    wine reg query "$classes\$1\shell\$uninstall_key\command" /ve 2>/dev/null | tr -d '\r' |
-        sed -n 's/.*REG_SZ[[:space:]]*//p'
+entry_key() {  # CLASS -> the registry key of its context entry
+    printf 'HKLM\\Software\\Classes\\%s\\shell\\%s' "$1" "$uninstall_key"
+}
+default_value() {  # KEY -> its default value (read by the probe, as reg.exe mangles Chinese)
+    { wine "$probe" value "$1" 2>/dev/null || true; } | tr -d '\r'
 }
 mixed_files=("ReadMe.TXT" "Photo_2024.JPG" "Mixed Case.Docx" "报告.PDF")
 make_mixed_folder() {
@@ -107,10 +102,9 @@ for letter in q p o n m l k j; do
     [ -e "$WINEPREFIX/dosdevices/$letter:" ] || { drive_letter=$letter; break; }
 done
 for class in Directory Drive 'Directory\Background'; do
-    caption=$(wine reg query "$classes\$class\shell\$uninstall_key" /ve 2>/dev/null |
-        tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')
+    caption=$(default_value "$(entry_key "$class")")
     [ "$caption" = "$context_caption" ] || fail "$class: the context entry reads '$caption'"
-    command=$(context_command "$class")
+    command=$(default_value "$(entry_key "$class")\\command")
     [ -n "$command" ] || { fail "$class: no context command"; continue; }
     folder="$scratch/context-${class//\\/-}"
     make_mixed_folder "$folder"
@@ -126,6 +120,19 @@ for class in Directory Drive 'Directory\Background'; do
     wine "$probe" convert "$command" || fail "$class: the context entry ($command) did not open"
     check_converted "$folder" "$class context entry"
     [ -z "$drive_letter" ] || rm -f "$WINEPREFIX/dosdevices/$drive_letter:"
+done
+
+# Nothing of the prefix reaches the host's desktop: the Wine prefix runs without its menu builder
+# (WINEDLLOVERRIDES), which would write a menu entry for every shortcut and an "Open with" entry for
+# every file type, each naming its prefix, into the host's menus and desktop. Checked before the
+# uninstaller, which would take them away again.
+host_data=${XDG_DATA_HOME:-$HOME/.local/share}
+host_folders=("$host_data/applications" "$host_data/desktop-directories"
+    "${XDG_CONFIG_HOME:-$HOME/.config}/menus" "$HOME/Desktop")
+for host_folder in "${host_folders[@]}"; do
+    if [ -d "$host_folder" ] && grep -rlqsF "$WINEPREFIX" "$host_folder"; then
+        fail "the Wine prefix's entries reached the host's desktop in $host_folder"
+    fi
 done
 
 # --- the uninstaller, silent: it restarts itself from a temporary copy and returns at once, so
@@ -144,7 +151,7 @@ if wine reg query "$key" >/dev/null 2>&1; then
     fail "the uninstall entry is still in the registry"
 fi
 for class in Directory Drive 'Directory\Background'; do
-    if wine reg query "$classes\$class\shell\$uninstall_key" >/dev/null 2>&1; then
+    if wine reg query "$(entry_key "$class")" >/dev/null 2>&1; then
         fail "the $class context entry is still in the registry"
     fi
 done

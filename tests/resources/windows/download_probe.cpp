@@ -6,14 +6,22 @@
 //                                     with the folder in it), and as a user would: ticks "select
 //                                     all files", presses "->小写(&L)", closes the window
 //   download_probe shortcut LINK      prints the working folder of the shortcut LINK, expanded
+//   download_probe start LINK         opens the shortcut LINK as Explorer does, waits for the
+//                                     program's window, prints the program's current folder,
+//                                     closes the window
+//   download_probe value KEY          prints the default value of the registry key KEY
+//                                     (HKLM\... or HKCU\...); exits 1 when there is none
 // Exits 0 when everything holds; otherwise prints what did not and exits 1.
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filecase_version.h"
@@ -45,7 +53,7 @@ int fail(const char* what) {
 }
 
 struct WindowSearch {
-    DWORD processId;
+    DWORD processId;  // 0: of any process
     std::wstring caption;
     HWND found;
 };
@@ -54,7 +62,7 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
     auto* search = reinterpret_cast<WindowSearch*>(parameter);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window)) {
+    if ((search->processId != 0 && owner != search->processId) || !IsWindowVisible(window)) {
         return TRUE;
     }
     wchar_t caption[256] = {};
@@ -177,6 +185,134 @@ int printShortcutFolder(const std::wstring& link) {
     return status;
 }
 
+// The first visible window with the program's title, of any process, waiting up to 30 s.
+HWND waitForProgramWindow() {
+    WindowSearch search{0, widen(filecase::kProductName), nullptr};
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr) {
+            return search.found;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+// The start of a process's parameter block (RTL_USER_PROCESS_PARAMETERS) up to its current
+// folder, which winternl.h leaves unnamed; the layout is the same on every Windows and in Wine.
+struct ProcessParametersStart {
+    BYTE fixed[16];
+    HANDLE console;
+    ULONG consoleFlags;
+    HANDLE standardInput;
+    HANDLE standardOutput;
+    HANDLE standardError;
+    UNICODE_STRING currentFolder;
+};
+
+// The current folder of another process, read from its process environment block.
+std::wstring currentFolderOf(HANDLE process) {
+    using QueryProcess = NTSTATUS(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<QueryProcess>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION basic{};
+    if (query == nullptr ||
+        query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) {
+        return {};
+    }
+    PEB block{};
+    ProcessParametersStart parameters{};
+    if (!ReadProcessMemory(process, basic.PebBaseAddress, &block, sizeof block, nullptr) ||
+        !ReadProcessMemory(process, block.ProcessParameters, &parameters, sizeof parameters,
+                           nullptr)) {
+        return {};
+    }
+    std::wstring folder(parameters.currentFolder.Length / sizeof(wchar_t), L'\0');
+    if (!ReadProcessMemory(process, parameters.currentFolder.Buffer, folder.data(),
+                           parameters.currentFolder.Length, nullptr)) {
+        return {};
+    }
+    // The folder keeps its final separator ("C:\users\name\"); as a user writes it, only a
+    // drive's root keeps one.
+    if (folder.size() > 3 && folder.back() == L'\\') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+// Opens the shortcut as Explorer opens it (its target, arguments and working folder), then
+// prints the current folder of the program it started and closes the program's window.
+int startShortcut(const std::wstring& link) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return fail("COM does not start");
+    }
+    SHELLEXECUTEINFOW execute{};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_NOASYNC;
+    execute.lpFile = link.c_str();
+    execute.nShow = SW_SHOWNORMAL;
+    const bool started = ShellExecuteExW(&execute);
+    CoUninitialize();
+    if (!started) {
+        return fail("the shortcut does not open");
+    }
+    const HWND window = waitForProgramWindow();
+    if (window == nullptr) {
+        return fail("the shortcut started no window with the program's title");
+    }
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE | PROCESS_TERMINATE,
+                    FALSE, processId);
+    if (process == nullptr) {
+        return fail("the started program cannot be looked at");
+    }
+    const std::wstring folder = currentFolderOf(process);
+    int status = 0;
+    if (folder.empty()) {
+        status = fail("the current folder of the started program cannot be read");
+    } else {
+        std::printf("%s\n", narrow(folder).c_str());
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process, 30000) != WAIT_OBJECT_0) {
+        status = fail("the program did not end after its window was closed");
+        TerminateProcess(process, 1);
+    }
+    CloseHandle(process);
+    return status;
+}
+
+// The default value of a registry key under HKLM or HKCU, on standard output (UTF-8).
+int printDefaultValue(const std::wstring& key) {
+    HKEY root = nullptr;
+    std::wstring below;
+    for (const auto& [prefix, handle] : {std::pair{std::wstring(L"HKLM\\"), HKEY_LOCAL_MACHINE},
+                                         std::pair{std::wstring(L"HKCU\\"), HKEY_CURRENT_USER}}) {
+        if (key.compare(0, prefix.size(), prefix) == 0) {
+            root = handle;
+            below = key.substr(prefix.size());
+        }
+    }
+    if (root == nullptr) {
+        return fail("the key is neither under HKLM nor under HKCU");
+    }
+    DWORD size = 0;
+    if (RegGetValueW(root, below.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
+        ERROR_SUCCESS) {
+        return 1;
+    }
+    std::wstring value(size / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(root, below.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value.data(), &size) !=
+        ERROR_SUCCESS) {
+        return 1;
+    }
+    value.resize(wcsnlen(value.c_str(), value.size()));
+    std::printf("%s\n", narrow(value).c_str());
+    return 0;
+}
+
 std::wstring versionString(const std::vector<char>& record, const wchar_t* field) {
     const std::wstring path = std::wstring(L"\\StringFileInfo\\080404B0\\") + field;
     void* value = nullptr;
@@ -239,7 +375,7 @@ int checkRecord(const std::wstring& program) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
-        return fail("usage: download_probe window|record|convert|shortcut ARGUMENT");
+        return fail("usage: download_probe window|record|convert|shortcut|start|value ARGUMENT");
     }
     const std::wstring command = argv[1];
     if (command == L"window") {
@@ -253,6 +389,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"shortcut") {
         return printShortcutFolder(argv[2]);
+    }
+    if (command == L"start") {
+        return startShortcut(argv[2]);
+    }
+    if (command == L"value") {
+        return printDefaultValue(argv[2]);
     }
     return fail("unknown command");
 }
