@@ -2,11 +2,11 @@
 # Builds the Windows download from this build and checks it as a Windows user would meet it: the
 # zip holds the program and its read-me; the program is at most 2 MiB and imports only DLLs that
 # ship with Windows; its version record, manifest and icon read back intact; the installer installs
-# silently, the installed program shows its window, its Start-menu shortcut starts in the user's
-# profile folder, the "用 … 打开" entry of folders, drives and a folder's background opens the
-# program on that folder (which then converts the folder's files), nothing reaches the host's
-# desktop menus, and the uninstaller removes every file, shortcut and registry key that the
-# installer made.
+# silently; the installed program shows its window, and its messages at the start (the usage for
+# "/?", a folder that is not there); its Start-menu shortcut starts it in the user's profile
+# folder; the "用 … 打开" entry of folders, drives and a folder's background opens the program on
+# that folder (which then converts the folder's files); nothing reaches the host's desktop menus;
+# and the uninstaller removes every file, shortcut and registry key that the installer made.
 #   check_download.sh BUILD_DIR OBJDUMP PROBE ZIP SETUP PROGRAM_FILE UNINSTALL_KEY INSTALL_FOLDER
 #                     SHORTCUT_NAME
 # Runs under the Wine prefix of the Windows test run (WINEPREFIX).
@@ -64,6 +64,26 @@ done
 if [ -f "$installed/$program_file" ]; then
     wine "$probe" window "$(winepath -w "$installed/$program_file")" ||
         fail "the installed program did not show its window"
+fi
+
+# The program's own messages at its start: "/?" shows the usage in a message box and ends; a
+# folder that is not there is reported, and the window then opens on the current folder.
+if [ -f "$installed/$program_file" ]; then
+    installed_program=$(winepath -w "$installed/$program_file")
+    mkdir -p "$scratch/start"
+    start_folder=$(winepath -w "$scratch/start")
+    answer=$(wine "$probe" message "$start_folder" "\"$installed_program\" /?" | tr -d '\r') ||
+        fail "the program showed no usage for /?"
+    case $answer in
+        "用法：$program_file [文件夹]"*$'\n'"exit 0") ;;
+        *) fail "/? answered '$answer'" ;;
+    esac
+    missing='C:\no such folder'
+    answer=$(wine "$probe" message "$start_folder" "\"$installed_program\" \"$missing\"" |
+        tr -d '\r') || fail "the program did not report the missing folder"
+    expected=$(printf '找不到文件夹“%s”。\n\n程序将在当前文件夹中打开。\nwindow %s' "$missing" \
+        "$start_folder")
+    [ "${answer,,}" = "${expected,,}" ] || fail "a missing folder gave '$answer', not '$expected'"
 fi
 
 # The Start-menu shortcut, opened as Explorer opens it, starts the program in the profile folder

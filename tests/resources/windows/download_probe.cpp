@@ -5,10 +5,14 @@
 //   download_probe convert COMMAND    runs the command line COMMAND (the folder context entry's,
 //                                     with the folder in it), and as a user would: ticks "select
 //                                     all files", presses "->小写(&L)", closes the window
-//   download_probe shortcut LINK      prints the working folder of the shortcut LINK, expanded
 //   download_probe start LINK         opens the shortcut LINK as Explorer does, waits for the
 //                                     program's window, prints the program's current folder,
 //                                     closes the window
+//   download_probe message FOLDER COMMAND
+//                                     runs the command line COMMAND in FOLDER, prints the text of
+//                                     the program's message box, presses its button, then prints
+//                                     "window " and the program's current folder when the main
+//                                     window follows (and closes it), or "exit " and the exit code
 //   download_probe value KEY          prints the default value of the registry key KEY
 //                                     (HKLM\... or HKCU\...); exits 1 when there is none
 // Exits 0 when everything holds; otherwise prints what did not and exits 1.
@@ -56,6 +60,7 @@ struct WindowSearch {
     DWORD processId;  // 0: of any process
     std::wstring caption;
     HWND found;
+    bool messageBox = false;  // a message box (dialog class) rather than the main window
 };
 
 BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
@@ -63,6 +68,11 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     if ((search->processId != 0 && owner != search->processId) || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if ((std::wstring(className) == L"#32770") != search->messageBox) {
         return TRUE;
     }
     wchar_t caption[256] = {};
@@ -153,36 +163,6 @@ int convertToLowerCase(HWND mainWindow) {
     }
     SendMessageW(lower, BM_CLICK, 0, 0);
     return 0;
-}
-
-// The working folder of a shortcut, with its environment variables expanded, on standard output.
-int printShortcutFolder(const std::wstring& link) {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-        return fail("COM does not start");
-    }
-    int status = 0;
-    IShellLinkW* shellLink = nullptr;
-    IPersistFile* file = nullptr;
-    wchar_t folder[MAX_PATH] = {};
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&shellLink))) ||
-        FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) ||
-        FAILED(file->Load(link.c_str(), STGM_READ)) ||
-        FAILED(shellLink->GetWorkingDirectory(folder, MAX_PATH))) {
-        status = fail("the shortcut cannot be read");
-    } else {
-        wchar_t expanded[MAX_PATH] = {};
-        ExpandEnvironmentStringsW(folder, expanded, MAX_PATH);
-        std::printf("%s\n", narrow(expanded).c_str());
-    }
-    if (file != nullptr) {
-        file->Release();
-    }
-    if (shellLink != nullptr) {
-        shellLink->Release();
-    }
-    CoUninitialize();
-    return status;
 }
 
 // The first visible window with the program's title, of any process, waiting up to 30 s.
@@ -284,6 +264,63 @@ int startShortcut(const std::wstring& link) {
     return status;
 }
 
+// Starts the command line in FOLDER as a user would and answers the program's message box: prints
+// the box's text, presses its button, then prints "window FOLDER" with the program's current
+// folder when its main window follows (and closes it), or "exit CODE" when the program ends.
+int answerMessage(const std::wstring& folder, std::wstring commandLine) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &process)) {
+        return fail("the program does not start");
+    }
+    CloseHandle(process.hThread);
+    WindowSearch box{process.dwProcessId, widen(filecase::kProductName), nullptr, true};
+    for (int attempt = 0; attempt < 300 && box.found == nullptr; ++attempt) {
+        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
+            break;
+        }
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&box));
+    }
+    if (box.found == nullptr) {
+        TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hProcess);
+        return fail("no message box with the program's title appeared");
+    }
+    // A message box shows its text in the static control 0xFFFF.
+    wchar_t text[4096] = {};
+    GetDlgItemTextW(box.found, 0xFFFF, text, 4096);
+    std::printf("%s\n", narrow(text).c_str());
+    PostMessageW(box.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.found, IDOK)));
+    WindowSearch main{process.dwProcessId, widen(filecase::kProductName), nullptr};
+    for (int attempt = 0; attempt < 300 && main.found == nullptr; ++attempt) {
+        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
+            break;
+        }
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&main));
+    }
+    int status = 0;
+    if (main.found != nullptr) {
+        std::printf("window %s\n", narrow(currentFolderOf(process.hProcess)).c_str());
+        PostMessageW(main.found, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+            status = fail("the program did not end after its window was closed");
+            TerminateProcess(process.hProcess, 1);
+        }
+    } else if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        std::printf("exit %lu\n", code);
+    } else {
+        status = fail("after its message box the program neither showed its window nor ended");
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hProcess);
+    return status;
+}
+
 // The default value of a registry key under HKLM or HKCU, on standard output (UTF-8).
 int printDefaultValue(const std::wstring& key) {
     HKEY root = nullptr;
@@ -374,10 +411,15 @@ int checkRecord(const std::wstring& program) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        return fail("usage: download_probe window|record|convert|shortcut|start|value ARGUMENT");
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"message" && argc == 4) {
+        return answerMessage(argv[2], argv[3]);
     }
-    const std::wstring command = argv[1];
+    if (argc != 3) {
+        return fail(
+            "usage: download_probe window|record|convert|start|value ARGUMENT, "
+            "or download_probe message FOLDER COMMAND");
+    }
     if (command == L"window") {
         return checkWindow(argv[2]);
     }
@@ -386,9 +428,6 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"convert") {
         return runWindow(argv[2], convertToLowerCase);
-    }
-    if (command == L"shortcut") {
-        return printShortcutFolder(argv[2]);
     }
     if (command == L"start") {
         return startShortcut(argv[2]);
