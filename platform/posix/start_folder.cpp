@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/detached_question.h"
+#include "platform/display_name.h"
 #include "platform/folder_listing.h"
 
 namespace platform {
