@@ -1,23 +1,41 @@
-# The one way a test is registered with CTest, for every framework:
+# The one way a test is registered with CTest, for every framework, called from the one list in
+# tests/CMakeLists.txt:
 #
-#   filecase_add_test(GTEST <file_test.cpp> [LABELS <label>...])
-#   filecase_add_test(QTEST <file_test.cpp> [LABELS <label>...])
+#   filecase_add_test(GTEST <file_test.cpp> [LABELS <label>...] [LINKS <target>...]
+#                     [DEFINES <definition>...] [DEPENDS <target>...])
+#   filecase_add_test(QTEST <file_test.cpp> [LABELS ...] [LINKS ...] [DEFINES ...] [DEPENDS ...])
 #   filecase_add_test(CHECK <name> COMMAND <command> [<arg>...] [LABELS <label>...])
 #
-# GTEST: a GoogleTest program of core/, forms/ or platform/ tests. On Linux every case becomes one
-# CTest test named after the file's place in tests/ ("core.case_mapping_test.Suite.Case"); under
-# Wine, where every start of Wine is costly, the whole program is one test ("<prefix>all").
+# GTEST: a GoogleTest program. On Linux every case becomes one CTest test named after the file's
+# place in tests/ ("core.case_mapping_test.Suite.Case"); under Wine, where every start of Wine is
+# costly, the whole program is one test ("<prefix>all"). A test under ui/win32/ is a test program
+# of the Windows windows and links them.
 # QTEST: a Qt Test program of ui/qt, run on the offscreen platform.
 # CHECK: any other command, a shell script or a validator.
 #
-# Labels say where and how a test runs: `windows` (built and run by the Windows cross-build under
-# Wine; a test without it is built for Linux only), `needs-root` (mounts file systems or starts
-# servers, and skips itself with the reason when not root), `fault` (the fault suite), `qt`,
-# `packaging`, `resources`, `sftp`. Select with `ctest -L <label>`.
+# Where a test runs follows from its folder and its labels: a file under a posix/ or win32/ folder
+# is built only for that system, ui/qt/ and ui/win32/ only with that front end; on Windows only
+# what is labelled `windows` is built (and run under Wine). The labels: `windows`, `needs-root`
+# (mounts file systems or starts servers, and skips itself with the reason when not root), `fault`
+# (the fault suite), `qt`, `packaging`, `resources`, `sftp`, `accessibility`. Select with
+# `ctest -L <label>`.
 function(filecase_add_test framework)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LABELS;COMMAND")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LABELS;COMMAND;LINKS;DEFINES;DEPENDS")
     list(GET arg_UNPARSED_ARGUMENTS 0 subject)
     if(WIN32 AND NOT "windows" IN_LIST arg_LABELS)
+        return()
+    endif()
+    # The system and the front end a test is for, from its folder.
+    if(subject MATCHES "(^|/)posix/" AND NOT FILECASE_PLATFORM STREQUAL "posix")
+        return()
+    endif()
+    if(subject MATCHES "(^|/)win32/" AND NOT FILECASE_PLATFORM STREQUAL "win32")
+        return()
+    endif()
+    if(subject MATCHES "^ui/" AND NOT FILECASE_BUILD_UI)
+        return()
+    endif()
+    if(framework STREQUAL "QTEST" AND WIN32)
         return()
     endif()
 
@@ -36,6 +54,18 @@ function(filecase_add_test framework)
     string(REPLACE "/" "_" target "${relative}")
 
     add_executable(${target} ${test_file})
+    if(subject MATCHES "^ui/win32/")
+        target_link_libraries(${target} PRIVATE ui_win32)
+    endif()
+    if(arg_LINKS)
+        target_link_libraries(${target} PRIVATE ${arg_LINKS})
+    endif()
+    if(arg_DEFINES)
+        target_compile_definitions(${target} PRIVATE ${arg_DEFINES})
+    endif()
+    if(arg_DEPENDS)
+        add_dependencies(${target} ${arg_DEPENDS})
+    endif()
     if(framework STREQUAL "GTEST")
         target_link_libraries(${target} PRIVATE test_support GTest::gtest_main GTest::gmock
             project_options)
