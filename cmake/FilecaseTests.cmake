@@ -41,7 +41,8 @@ function(filecase_add_test framework)
 
     if(framework STREQUAL "CHECK")
         add_test(NAME ${subject} COMMAND ${arg_COMMAND})
-        set_tests_properties(${subject} PROPERTIES LABELS "${arg_LABELS}")
+        # A check skips itself with exit status 77 where the machine cannot run it.
+        set_tests_properties(${subject} PROPERTIES LABELS "${arg_LABELS}" SKIP_RETURN_CODE 77)
         return()
     endif()
 
