@@ -21,7 +21,7 @@ constexpr unsigned char foldAscii(char c) noexcept {
 // The folded form of every name is built once into one shared buffer, with its first eight folded
 // bytes packed into an integer, so that most comparisons are a single integer compare and the rest
 // one memcmp; no allocation per name.
-void sortCaseInsensitive(std::vector<RawName>& names) {
+void sortCaseInsensitive(std::vector<RawName>& names, std::vector<FileIdentity>* identities) {
     struct Key {
         std::uint64_t prefix;
         std::uint32_t offset;
@@ -73,11 +73,19 @@ void sortCaseInsensitive(std::vector<RawName>& names) {
         sorted.push_back(std::move(names[key.index]));
     }
     names = std::move(sorted);
+    if (identities != nullptr && identities->size() == keys.size()) {
+        std::vector<FileIdentity> sortedIdentities;
+        sortedIdentities.reserve(keys.size());
+        for (const Key& key : keys) {
+            sortedIdentities.push_back((*identities)[key.index]);
+        }
+        *identities = std::move(sortedIdentities);
+    }
 }
 
 FolderEntries listFolderEntries(const std::string& folderPath, std::error_code& error) {
     FolderEntries entries = readFolderEntries(folderPath, true, true, error);
-    sortCaseInsensitive(entries.files);
+    sortCaseInsensitive(entries.files, &entries.fileIdentities);
     sortCaseInsensitive(entries.subfolders);
     return entries;
 }
@@ -96,11 +104,16 @@ std::vector<RawName> listSubfolders(const std::string& folderPath, std::error_co
 
 LimitedFileListing listFolderFilesUpTo(const std::string& folderPath, std::size_t limit,
                                        std::error_code& error) {
+    FolderEntries entries = readFolderEntries(folderPath, true, false, error);
+    sortCaseInsensitive(entries.files, &entries.fileIdentities);
     LimitedFileListing listing;
-    listing.names = listFolderFiles(folderPath, error);
+    listing.names = std::move(entries.files);
+    listing.identities = std::move(entries.fileIdentities);
+    listing.folder = entries.folder;
     listing.total = listing.names.size();
     if (listing.names.size() > limit) {
         listing.names.resize(limit);
+        listing.identities.resize(limit);
     }
     return listing;
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -131,26 +132,83 @@ std::error_code renameCaseOnly(int folderFd, const std::string& from, const std:
     return folderHoldsExactName(folderFd, to, unused) ? std::error_code{} : systemError(EEXIST);
 }
 
-// The last resort, the one place where a plain rename is used. FolderRenamer comes here only where
-// nothing else works: on a file system that supports neither RENAME_NOREPLACE nor hard links (FAT
-// through FUSE, for example); for a source that cannot be hard-linked (a folder, or a file at its
-// link limit) where RENAME_NOREPLACE is missing; and to tell a case-only rename on a file system
-// that ignores case from a real clash, after a safe method answered EEXIST.
+// Removes the entry `name` only while it is still the file `own` that we created.
+void removeIfOurs(int folderFd, const std::string& name, const struct stat& own) {
+    struct stat now {};
+    if (::fstatat(folderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_dev == own.st_dev && now.st_ino == own.st_ino) {
+        ::unlinkat(folderFd, name.c_str(), 0);
+    }
+}
+
+// Creates an empty file of a name that nobody else has taken (O_EXCL); -1 when it cannot.
+int createOwn(int folderFd, const std::string& name, struct stat& own) {
+    const int fd = ::openat(folderFd, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::fstat(fd, &own) != 0) {
+        ::close(fd);
+        ::unlinkat(folderFd, name.c_str(), 0);
+        return -1;
+    }
+    ::close(fd);
+    return 0;
+}
+
+// Whether a plain rename on this folder's file system refuses a target name that exists, as some
+// file systems do (those that follow Windows' rules). Learnt on two empty files of our own with
+// hidden names that no one else uses: one is renamed onto the other. Replaces when that rename
+// replaced, or when the question could not be asked.
+PlainRename probePlainRename(int folderFd) {
+    static std::atomic<unsigned> counter{0};
+    char stem[96];
+    std::snprintf(stem, sizeof stem, ".orvanta-filecase-probe-%d-%u", static_cast<int>(::getpid()),
+                  counter.fetch_add(1, std::memory_order_relaxed));
+    const std::string first = std::string(stem) + "-a";
+    const std::string second = std::string(stem) + "-b";
+    struct stat firstOwn {};
+    struct stat secondOwn {};
+    if (createOwn(folderFd, first, firstOwn) != 0) {
+        return PlainRename::Replaces;
+    }
+    if (createOwn(folderFd, second, secondOwn) != 0) {
+        removeIfOurs(folderFd, first, firstOwn);
+        return PlainRename::Replaces;
+    }
+    const bool renamed = ::renameat(folderFd, first.c_str(), folderFd, second.c_str()) == 0;
+    const bool refused = !renamed && errno == EEXIST;
+    removeIfOurs(folderFd, second, renamed ? firstOwn : secondOwn);
+    if (!renamed) {
+        removeIfOurs(folderFd, first, firstOwn);
+    }
+    return refused ? PlainRename::Refuses : PlainRename::Replaces;
+}
+
+// The last resort, for a file system that supports neither RENAME_NOREPLACE nor hard links (FAT or
+// a share through FUSE, for example); also for a source that cannot be hard-linked (a folder, or a
+// file at its link limit) where RENAME_NOREPLACE is missing, and to tell a case-only rename on a
+// file system that ignores case from a real clash, after a safe method answered EEXIST.
 //
-// The check that the target does not exist is made by creating it, empty, with O_EXCL: that
-// reserves the name, and proves that the file system accepts it. The second matters: fusefat
-// removes the source before it finds that it cannot store the new name (too long, a character FAT
-// forbids), so a refused plain rename there loses the file. The plain rename then replaces the
-// empty placeholder.
+// Whether the target name is free is learnt by creating it, empty, with O_EXCL: that also proves
+// that the file system accepts the name, which matters because fusefat removes the source before
+// it finds that it cannot store a new name (too long, a character FAT forbids), so a refused plain
+// rename there loses the file.
 //
-// It leaves a race: between the creation and the rename, another process can remove the
-// placeholder and put a file of its own under the name, and the rename then replaces that file.
-// Nothing in POSIX closes that window on such a file system; it is short, and the methods without
-// a window are always tried first.
-std::error_code checkThenRename(int folderFd, const std::string& from, const std::string& to) {
-    const int placeholderFd =
-        ::openat(folderFd, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (placeholderFd < 0) {
+// A plain rename is then used only where the file system's own rename refuses an existing target
+// (probed once per folder): there it never replaces. Where it would replace, no sound way exists:
+// between any check and the rename another program could put a file of its own under the name,
+// and the rename would replace it. The file is then refused (replaceRiskError()) rather than put
+// another program's file at risk.
+std::error_code checkThenRename(int folderFd, const std::string& from, const std::string& to,
+                                std::atomic<PlainRename>& plainRename) {
+    struct stat source {};
+    if (::fstatat(folderFd, from.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
+        return lastError();
+    }
+    struct stat placeholder {};
+    if (createOwn(folderFd, to, placeholder) != 0) {
         if (errno != EEXIST) {
             return lastError();
         }
@@ -161,25 +219,17 @@ std::error_code checkThenRename(int folderFd, const std::string& from, const std
         }
         return systemError(EEXIST);
     }
-    struct stat placeholder {};
-    const bool known = ::fstat(placeholderFd, &placeholder) == 0;
-    ::close(placeholderFd);
-    if (::renameat(folderFd, from.c_str(), folderFd, to.c_str()) == 0) {
-        return {};
+    removeIfOurs(folderFd, to, placeholder);
+    PlainRename known = plainRename.load(std::memory_order_relaxed);
+    if (known == PlainRename::Unknown) {
+        known = probePlainRename(folderFd);
+        plainRename.store(known, std::memory_order_relaxed);
     }
-    const int code = errno;
-    // Remove the placeholder, but only if the name still holds it.
-    struct stat now {};
-    if (known && ::fstatat(folderFd, to.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        now.st_dev == placeholder.st_dev && now.st_ino == placeholder.st_ino && now.st_size == 0) {
-        ::unlinkat(folderFd, to.c_str(), 0);
-        // A file system that refuses to rename onto any existing name never replaces, so there the
-        // plain rename is safe once the placeholder is gone.
-        if (code == EEXIST && ::renameat(folderFd, from.c_str(), folderFd, to.c_str()) == 0) {
-            return {};
-        }
+    if (known != PlainRename::Refuses) {
+        return replaceRiskError();
     }
-    return systemError(code);
+    return ::renameat(folderFd, from.c_str(), folderFd, to.c_str()) == 0 ? std::error_code{}
+                                                                         : lastError();
 }
 
 // The errors with which a kernel or file system says that it does not know RENAME_NOREPLACE. For
@@ -211,14 +261,17 @@ bool isPlainName(const std::string& name) {
 }  // namespace
 
 std::error_code renameWithMethod(int folderFd, RenameMethod method, const std::string& from,
-                                 const std::string& to) noexcept {
+                                 const std::string& to,
+                                 std::atomic<PlainRename>* plainRename) noexcept {
     switch (method) {
         case RenameMethod::NoReplaceFlag:
             return renameWithFlag(folderFd, from, to);
         case RenameMethod::LinkThenUnlink:
             return linkThenUnlink(folderFd, from, to);
-        case RenameMethod::CheckThenRename:
-            return checkThenRename(folderFd, from, to);
+        case RenameMethod::CheckThenRename: {
+            std::atomic<PlainRename> unknown{PlainRename::Unknown};
+            return checkThenRename(folderFd, from, to, plainRename ? *plainRename : unknown);
+        }
     }
     return systemError(EINVAL);
 }
@@ -233,6 +286,7 @@ struct FolderRenamer::Impl {
     // What this folder's file system supports, learnt from the first refusal, so that a run over
     // many files does not try the unsupported methods again for each.
     std::atomic<posix::RenameMethod> method{posix::RenameMethod::NoReplaceFlag};
+    std::atomic<posix::PlainRename> plainRename{posix::PlainRename::Unknown};
 };
 
 FolderRenamer::FolderRenamer(const std::string& folderPath) : impl_(std::make_unique<Impl>()) {
@@ -256,6 +310,36 @@ FolderRenamer::~FolderRenamer() {
 
 std::error_code FolderRenamer::openError() const noexcept {
     return impl_->openError;
+}
+
+FileIdentity FolderRenamer::folderIdentity() const noexcept {
+    struct stat own {};
+    if (impl_->folderFd < 0 || ::fstat(impl_->folderFd, &own) != 0) {
+        return {};
+    }
+    return {static_cast<std::uint64_t>(own.st_dev), static_cast<std::uint64_t>(own.st_ino)};
+}
+
+std::optional<FileIdentity> FolderRenamer::identityOf(const std::string& name,
+                                                      std::error_code& error) const noexcept {
+    error.clear();
+    if (impl_->folderFd < 0) {
+        error = impl_->openError;
+        return std::nullopt;
+    }
+    if (!posix::isPlainName(name)) {
+        error = posix::systemError(EINVAL);
+        return std::nullopt;
+    }
+    struct stat own {};
+    if (::fstatat(impl_->folderFd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            error = posix::lastError();
+        }
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(own.st_dev),
+                        static_cast<std::uint64_t>(own.st_ino)};
 }
 
 std::vector<std::string> FolderRenamer::listNames(std::error_code& error) const {
@@ -323,7 +407,8 @@ std::error_code FolderRenamer::renameNoReplace(const std::string& from,
     const int fd = impl_->folderFd;
     for (;;) {
         const RenameMethod method = impl_->method.load(std::memory_order_relaxed);
-        const std::error_code error = posix::renameWithMethod(fd, method, from, to);
+        const std::error_code error =
+            posix::renameWithMethod(fd, method, from, to, &impl_->plainRename);
         if (method == RenameMethod::NoReplaceFlag && posix::flagRefused(error)) {
             impl_->method.store(RenameMethod::LinkThenUnlink, std::memory_order_relaxed);
             continue;
@@ -337,14 +422,16 @@ std::error_code FolderRenamer::renameNoReplace(const std::string& from,
                 continue;
             }
             if (sourceIsFolder || posix::isError(error, EMLINK)) {
-                return posix::renameWithMethod(fd, RenameMethod::CheckThenRename, from, to);
+                return posix::renameWithMethod(fd, RenameMethod::CheckThenRename, from, to,
+                                               &impl_->plainRename);
             }
         }
         // A file system that ignores case reports a case-only rename as a clash with the source
         // itself; the last resort tells that apart from a real clash.
         if (method != RenameMethod::CheckThenRename && posix::isError(error, EEXIST) &&
             from != to && equalIgnoringAsciiCase(from, to)) {
-            return posix::renameWithMethod(fd, RenameMethod::CheckThenRename, from, to);
+            return posix::renameWithMethod(fd, RenameMethod::CheckThenRename, from, to,
+                                           &impl_->plainRename);
         }
         return error;
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/folder_listing_backend.h"
 
@@ -56,6 +57,14 @@ FolderEntries readFolderEntries(const std::string& folderPath, bool wantFiles, b
         error = lastError();
         return entries;
     }
+    struct stat own {};
+    if (::fstat(folderFd, &own) != 0) {
+        error = lastError();
+        ::close(folderFd);
+        return entries;
+    }
+    const auto device = static_cast<std::uint64_t>(own.st_dev);
+    entries.folder = {device, static_cast<std::uint64_t>(own.st_ino)};
     DIR* folder = ::fdopendir(folderFd);
     if (folder == nullptr) {
         error = lastError();
@@ -80,6 +89,9 @@ FolderEntries readFolderEntries(const std::string& folderPath, bool wantFiles, b
             case EntryKind::File:
                 if (wantFiles) {
                     entries.files.emplace_back(entry->d_name);
+                    // The entry's inode number as the directory gives it: no call per file.
+                    entries.fileIdentities.push_back(
+                        {device, static_cast<std::uint64_t>(entry->d_ino)});
                 }
                 break;
             case EntryKind::Folder:

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,13 @@ bool isPlainName(std::string_view name) {
 
 // The folder stays open for the renamer's lifetime without sharing delete access, so nobody can
 // rename or remove it meanwhile: the names joined to its path always reach this folder.
+// Every path is in the "\\?\" form, so that the system takes each name as it stands: without it
+// "FOO." would reach the file "FOO", and "aux.txt" a device.
 struct FolderRenamer::Impl {
-    std::wstring folder;  // absolute, ends with a backslash
+    std::wstring folder;  // absolute, in the "\\?\" form, ends with a backslash
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::error_code openError;
+    FileIdentity identity;
 
     ~Impl() {
         if (handle != INVALID_HANDLE_VALUE) {
@@ -47,7 +51,7 @@ struct FolderRenamer::Impl {
 };
 
 FolderRenamer::FolderRenamer(const std::string& folderPath) : impl_(std::make_unique<Impl>()) {
-    const std::optional<std::wstring> folder = win32::widePath(folderPath);
+    const std::optional<std::wstring> folder = win32::extendedPath(folderPath);
     if (!folder || folder->empty()) {
         impl_->openError = systemError(ERROR_INVALID_NAME);
         return;
@@ -59,11 +63,14 @@ FolderRenamer::FolderRenamer(const std::string& folderPath) : impl_(std::make_un
         impl_->openError = systemError(GetLastError());
         return;
     }
-    const DWORD attributes = GetFileAttributesW(folder->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    BY_HANDLE_FILE_INFORMATION own{};
+    if (!GetFileInformationByHandle(impl_->handle, &own) ||
+        (own.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         impl_->openError = systemError(ERROR_DIRECTORY);
         return;
     }
+    impl_->identity = {own.dwVolumeSerialNumber,
+                       (static_cast<std::uint64_t>(own.nFileIndexHigh) << 32) | own.nFileIndexLow};
     impl_->folder = *folder;
     if (impl_->folder.back() != L'\\') {
         impl_->folder += L'\\';
@@ -74,6 +81,53 @@ FolderRenamer::~FolderRenamer() = default;
 
 std::error_code FolderRenamer::openError() const noexcept {
     return impl_->openError;
+}
+
+FileIdentity FolderRenamer::folderIdentity() const noexcept {
+    return impl_->openError ? FileIdentity{} : impl_->identity;
+}
+
+std::optional<FileIdentity> FolderRenamer::identityOf(const std::string& name,
+                                                      std::error_code& error) const noexcept {
+    error.clear();
+    if (impl_->openError) {
+        error = impl_->openError;
+        return std::nullopt;
+    }
+    try {
+        const std::optional<std::wstring> path =
+            isPlainName(name) ? impl_->pathOf(name) : std::nullopt;
+        if (!path) {
+            error = systemError(ERROR_INVALID_NAME);
+            return std::nullopt;
+        }
+        // The entry itself, a link included, opened only to ask who it is.
+        const HANDLE file = CreateFileW(
+            path->c_str(), FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            if (code != ERROR_FILE_NOT_FOUND) {
+                error = systemError(code);
+            }
+            return std::nullopt;
+        }
+        BY_HANDLE_FILE_INFORMATION own{};
+        const bool known = GetFileInformationByHandle(file, &own);
+        const DWORD code = GetLastError();
+        CloseHandle(file);
+        if (!known) {
+            error = systemError(code);
+            return std::nullopt;
+        }
+        return FileIdentity{
+            own.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(own.nFileIndexHigh) << 32) | own.nFileIndexLow};
+    } catch (...) {
+        error = systemError(ERROR_NOT_ENOUGH_MEMORY);
+        return std::nullopt;
+    }
 }
 
 std::error_code FolderRenamer::renameNoReplace(const std::string& from,
@@ -113,8 +167,9 @@ std::vector<std::string> FolderRenamer::listNames(std::error_code& error) const 
         // The folder is held open without delete sharing, so its path still leads to it.
         const std::wstring pattern = impl_->folder + L'*';
         WIN32_FIND_DATAW data{};
-        const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
-                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        const HANDLE find =
+            FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                             nullptr, FIND_FIRST_EX_LARGE_FETCH);
         if (find == INVALID_HANDLE_VALUE) {
             error = systemError(GetLastError());
             return {};

@@ -67,6 +67,17 @@ std::error_code makeFolders(const std::wstring& folder) {
                                                         : systemError(ERROR_DIRECTORY);
 }
 
+// A path as the user reads it: without the "\\?\" form that the calls are given.
+std::string shownPath(std::wstring_view path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        return win32::toWtf8(L"\\\\" + std::wstring(path.substr(8)));
+    }
+    if (path.rfind(L"\\\\?\\", 0) == 0) {
+        path.remove_prefix(4);
+    }
+    return win32::toWtf8(path);
+}
+
 std::wstring uniqueStem() {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
@@ -107,7 +118,7 @@ HeldJournal::HeldJournal(std::string path, std::unique_ptr<Handle> handle)
 
 HeldJournal::~HeldJournal() {
     // Deleted while still held, so no other instance can claim it in between.
-    if (const std::optional<std::wstring> wide = win32::widePath(path_)) {
+    if (const std::optional<std::wstring> wide = win32::extendedPath(path_)) {
         DeleteFileW(wide->c_str());
     }
     CloseHandle(handle_->file);
@@ -116,7 +127,7 @@ HeldJournal::~HeldJournal() {
 std::unique_ptr<HeldJournal> HeldJournal::create(const std::string& folder,
                                                  std::string_view content, std::error_code& error) {
     error.clear();
-    const std::optional<std::wstring> wideFolder = win32::widePath(folder);
+    const std::optional<std::wstring> wideFolder = win32::extendedPath(folder);
     if (!wideFolder || wideFolder->empty()) {
         error = systemError(ERROR_INVALID_NAME);
         return nullptr;
@@ -155,8 +166,7 @@ std::unique_ptr<HeldJournal> HeldJournal::create(const std::string& folder,
     }
     auto handle = std::make_unique<Handle>();
     handle->file = file;
-    return std::unique_ptr<HeldJournal>(
-        new HeldJournal(win32::toWtf8(finalPath), std::move(handle)));
+    return std::unique_ptr<HeldJournal>(new HeldJournal(shownPath(finalPath), std::move(handle)));
 }
 
 struct AbandonedJournal::Handle {
@@ -176,7 +186,7 @@ std::vector<std::unique_ptr<AbandonedJournal>> AbandonedJournal::claimAll(const 
                                                                           std::error_code& error) {
     error.clear();
     std::vector<std::unique_ptr<AbandonedJournal>> claimed;
-    const std::optional<std::wstring> wideFolder = win32::widePath(folder);
+    const std::optional<std::wstring> wideFolder = win32::extendedPath(folder);
     if (!wideFolder || wideFolder->empty()) {
         error = systemError(ERROR_INVALID_NAME);
         return claimed;
@@ -225,7 +235,7 @@ std::vector<std::unique_ptr<AbandonedJournal>> AbandonedJournal::claimAll(const 
         auto handle = std::make_unique<Handle>();
         handle->file = file;
         claimed.push_back(std::unique_ptr<AbandonedJournal>(
-            new AbandonedJournal(win32::toWtf8(path), std::move(handle))));
+            new AbandonedJournal(shownPath(path), std::move(handle))));
     }
     return claimed;
 }
@@ -255,7 +265,7 @@ std::string AbandonedJournal::read(std::error_code& error) const {
 }
 
 std::error_code AbandonedJournal::remove() {
-    const std::optional<std::wstring> wide = win32::widePath(path_);
+    const std::optional<std::wstring> wide = win32::extendedPath(path_);
     if (!wide || !DeleteFileW(wide->c_str())) {
         return wide ? lastError() : systemError(ERROR_INVALID_NAME);
     }
@@ -264,8 +274,8 @@ std::error_code AbandonedJournal::remove() {
 
 std::error_code AbandonedJournal::setAside(std::string& newPath) {
     newPath = path_ + ".damaged";
-    const std::optional<std::wstring> from = win32::widePath(path_);
-    const std::optional<std::wstring> to = win32::widePath(newPath);
+    const std::optional<std::wstring> from = win32::extendedPath(path_);
+    const std::optional<std::wstring> to = win32::extendedPath(newPath);
     if (!from || !to) {
         newPath.clear();
         return systemError(ERROR_INVALID_NAME);

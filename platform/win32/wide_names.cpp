@@ -148,4 +148,20 @@ std::optional<std::wstring> widePath(std::string_view path) {
     return L"\\\\?\\" + full;
 }
 
+std::optional<std::wstring> extendedPath(std::string_view path) {
+    std::optional<std::wstring> full = widePath(path);
+    if (!full || full->rfind(L"\\\\?\\", 0) == 0) {
+        return full;
+    }
+    const std::wstring& text = *full;
+    if (text.size() >= 3 && text[1] == L':' && text[2] == L'\\') {
+        return L"\\\\?\\" + text;  // C:\...
+    }
+    if (text.size() > 2 && text[0] == L'\\' && text[1] == L'\\' && text[2] != L'.' &&
+        text[2] != L'?') {
+        return L"\\\\?\\UNC\\" + text.substr(2);  // \\server\share\...
+    }
+    return full;
+}
+
 }  // namespace platform::win32

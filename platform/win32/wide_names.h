@@ -24,4 +24,12 @@ std::optional<std::wstring> fromWtf8(std::string_view bytes);
 // that MAX_PATH does not get in the way. Nothing when the path is not WTF-8.
 std::optional<std::wstring> widePath(std::string_view path);
 
+// The path as every call on a folder of the user's, or a file in it, takes it: absolute and always
+// in the "\\?\" form (or "\\?\UNC\" for a share), so that the system takes every name as it
+// stands: a name that ends in a dot or a space keeps it, "CON" or "aux.txt" is a file and no
+// device, and no length limit of MAX_PATH applies. Names are joined to it with a backslash. A
+// path that cannot be made absolute is given as widePath gives it. Nothing when the path is not
+// WTF-8.
+std::optional<std::wstring> extendedPath(std::string_view path);
+
 }  // namespace platform::win32

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/run_report.h"
+#include "platform/file_renamer.h"
 #include "support/conversion_on_disk.h"
 #include "support/fake_main_window_view.h"
 #include "support/fat_mount.h"
@@ -398,34 +399,34 @@ TEST_F(ConversionRunTest, RereadListIsShownAndTheRecountFollowsIt) {
     EXPECT_FALSE(view.enabled(Control::Command1_0));
 }
 
-// FAT ignores letter case and has neither RENAME_NOREPLACE nor hard links: a case-only change goes
-// through the "~" name, and both directions must succeed for every file.
-TEST(ConversionOnFatTest, CaseOnlyRenamesSucceedThroughTheTemporaryName) {
+// FAT through fusefat ignores letter case and has neither RENAME_NOREPLACE nor hard links, and its
+// plain rename replaces an existing name: no rename to the "~" name can be made there without the
+// risk of replacing another program's file. Every file keeps its name, and the report says why.
+TEST(ConversionOnFatTest, EveryFileKeepsItsNameAndTheReportSaysWhy) {
     std::string reason;
     const auto fat = testsupport::FatMount::create(reason);
     if (!fat) {
         GTEST_SKIP() << "no FAT file system: " << reason;
     }
-    const std::vector<std::string> original = {"Alpha.Txt", "BETA.doc", "gamma.PDF", "Delta"};
+    const std::vector<std::string> original = {"Alpha.Txt", "BETA.doc", "Delta", "gamma.PDF"};
     {
         TempFolder folder(fat->path());
         for (const std::string& name : original) {
             folder.writeFile(name);
         }
-        for (const auto& [direction, expected] :
-             {std::pair{CaseDirection::Lower,
-                        std::vector<std::string>{"alpha.txt", "beta.doc", "delta", "gamma.pdf"}},
-              std::pair{CaseDirection::Upper,
-                        std::vector<std::string>{"ALPHA.TXT", "BETA.DOC", "DELTA", "GAMMA.PDF"}}}) {
-            core::MainWindowState state;
-            FakeMainWindowView view;
-            view.showFolder(folder.path());
-            view.selectAll();
-            const core::RunReport report = core::ConversionRun(view, state, direction);
-            EXPECT_TRUE(report.succeeded())
-                << report.failures.size() << " failed, first " << report.failures.front().name;
-            EXPECT_EQ(folder.entries(), expected);
+        core::MainWindowState state;
+        FakeMainWindowView view;
+        view.showFolder(folder.path());
+        view.selectAll();
+        const core::RunReport report = core::ConversionRun(view, state, CaseDirection::Lower);
+        ASSERT_EQ(report.failures.size(), original.size());
+        for (const core::RenameFailure& failure : report.failures) {
+            EXPECT_EQ(failure.step, core::FailedStep::FirstRename) << failure.name;
+            EXPECT_EQ(failure.reason, platform::replaceRiskError()) << failure.name;
         }
+        EXPECT_NE(core::runReportText(report).find("无法保证改名时不覆盖其他文件"),
+                  std::string::npos);
+        EXPECT_EQ(folder.entries(), original);
         EXPECT_EQ(testsupport::sortedContents(folder), sorted(original));
     }
 }

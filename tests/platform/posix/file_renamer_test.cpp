@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/error_reason.h"
 #include "platform/folder_listing.h"
 #include "platform/posix/rename_methods.h"
 #include "support/fat_mount.h"
@@ -217,6 +218,13 @@ TEST_P(RenameTable, RenamesOrRefusesWithoutChangingAnythingElse) {
 
     const std::error_code error = renameBy(way, folder.path(), rename.from, rename.to);
 
+    // The last resort alone, on a file system whose plain rename replaces an existing name,
+    // refuses every rename to a free name: it cannot be made without that risk.
+    if (way == RenameMethod::CheckThenRename && rename.expectedErrno == 0) {
+        EXPECT_EQ(error, platform::replaceRiskError()) << error.message();
+        EXPECT_EQ(contentsOf(folder), before);
+        return;
+    }
     EXPECT_EQ(error.value(), rename.expectedErrno)
         << "got " << error.message() << ", expected " << errorText(rename.expectedErrno);
     EXPECT_EQ(contentsOf(folder), rename.after.empty() ? before : rename.after);
@@ -410,23 +418,32 @@ TEST_F(FatFolder, LacksTheSafeMethodsSoTheFallbackIsNeeded) {
     EXPECT_EQ(contentsOf(folder()), (Contents{{"a.txt", "file:a.txt"}}));
 }
 
-TEST_F(FatFolder, CaseOnlyRenamesThroughTildeNameSucceed) {
+// fusefat's rename replaces an existing name, and nothing else there renames without that risk: a
+// rename to a new name is refused with the reason, and the folder is left exactly as it was (the
+// probe of the file system leaves nothing behind either).
+TEST_F(FatFolder, RenamesToANewNameAreRefusedRatherThanRiskReplacing) {
     const std::vector<std::pair<std::string, std::string>> renames = {
-        {"ReadMe.TXT", "readme.txt"}, {"Notes.Md", "notes.md"}, {"DATA.BIN", "data.bin"}};
-    for (const auto& [name, lower] : renames) {
+        {"ReadMe.TXT", "~readme.txt"}, {"Notes.Md", "notes.txt"}, {"DATA.BIN", "~DATA.BIN"}};
+    for (const auto& [name, target] : renames) {
         folder().writeFile(name);
     }
+    const Contents before = contentsOf(folder());
     const FolderRenamer renamer(folder().path());
+    FolderFd fd(folder().path());
 
-    Contents expected;
-    for (const auto& [name, lower] : renames) {
-        EXPECT_FALSE(renamer.renameNoReplace(name, "~" + lower)) << name;
-        EXPECT_FALSE(renamer.renameNoReplace("~" + lower, lower)) << name;
-        expected.emplace_back(lower, "file:" + name);
+    for (const auto& [name, target] : renames) {
+        EXPECT_EQ(renamer.renameNoReplace(name, target), platform::replaceRiskError()) << name;
+        EXPECT_EQ(renameWithMethod(fd.get(), RenameMethod::CheckThenRename, name, target),
+                  platform::replaceRiskError())
+            << name;
     }
-
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(contentsOf(folder()), expected);
+    EXPECT_EQ(contentsOf(folder()), before);
+    std::error_code error;
+    std::vector<std::string> names = renamer.listNames(error);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DATA.BIN", "Notes.Md", "ReadMe.TXT"}));
+    EXPECT_NE(platform::errorReason(platform::replaceRiskError()).find("无法保证改名时不覆盖"),
+              std::string::npos);
 }
 
 TEST_F(FatFolder, DirectCaseOnlyRenameChangesTheCase) {
@@ -448,7 +465,7 @@ TEST_P(FatClashTable, RenameOntoAnotherFileDifferingInCaseIsRefused) {
     folder().writeFile("B.TXT");
     folder().writeFile("spare");
     const FolderRenamer renamer(folder().path());
-    ASSERT_FALSE(renamer.renameNoReplace("spare", "spare.moved"));
+    ASSERT_EQ(renamer.renameNoReplace("spare", "spare.moved"), platform::replaceRiskError());
     const Contents before = contentsOf(folder());
     FolderFd fd(folder().path());
 

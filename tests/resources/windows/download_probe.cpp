@@ -396,11 +396,22 @@ int checkRecord(const std::wstring& program) {
     if (module == nullptr) {
         return fail("the program file cannot be opened as a module");
     }
-    const bool manifest = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST) != nullptr;
+    const HRSRC manifestResource = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    const bool manifest = manifestResource != nullptr;
+    std::string manifestText;
+    if (manifest) {
+        if (const HGLOBAL loaded = LoadResource(module, manifestResource)) {
+            manifestText.assign(static_cast<const char*>(LockResource(loaded)),
+                                SizeofResource(module, manifestResource));
+        }
+    }
     const bool icon = FindResourceW(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON) != nullptr;
     FreeLibrary(module);
     if (!manifest) {
         status = fail("no embedded manifest");
+    } else if (manifestText.find("<longPathAware") == std::string::npos ||
+               manifestText.find(">true</longPathAware>") == std::string::npos) {
+        status = fail("the manifest does not declare long paths (longPathAware)");
     }
     if (!icon) {
         status = fail("no icon");

@@ -15,8 +15,10 @@ namespace {
 
 using platform::win32::toWtf8;
 
+// In the "\\?\" form, so that the tests can make and remove names that the system would
+// otherwise change (a trailing dot or space, a device name such as "CON").
 std::wstring wide(const std::string& path) {
-    const std::optional<std::wstring> converted = platform::win32::widePath(path);
+    const std::optional<std::wstring> converted = platform::win32::extendedPath(path);
     if (!converted) {
         throw std::system_error(ERROR_NO_UNICODE_TRANSLATION, std::system_category(),
                                 "not a Windows name: " + path);
@@ -163,7 +165,7 @@ void TempFolder::makeSymlink(const std::string& name, const std::string& target)
 }
 
 bool TempFolder::exists(const std::string& name) const {
-    const std::optional<std::wstring> path = platform::win32::widePath(pathOf(name));
+    const std::optional<std::wstring> path = platform::win32::extendedPath(pathOf(name));
     return path && GetFileAttributesW(path->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
