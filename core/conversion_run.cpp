@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "core/file_listing.h"
 #include "core/progress.h"
@@ -106,58 +107,53 @@ void verifyAgainstFolder(const platform::FolderRenamer& renamer,
     }
 }
 
-// Folds ASCII letters, for the test whether a "~" name is taken on a file system that ignores case.
-std::string foldedAscii(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
-    return folded;
-}
-
-// The journal of this run: the folder and, for each selected entry, its name and target, and
-// whether "~" + target was already taken (in any ASCII letter case, so that a file system that
-// ignores case is covered) before the run, in which case the next start never touches that name.
-// Without a complete listing of the folder no journal is written: a journal that could not tell
-// the run's own "~" files from others' would be worse than none.
-std::unique_ptr<platform::HeldJournal> writeJournal(const RunEnvironment& environment,
-                                                    const platform::FolderRenamer& renamer,
-                                                    const std::string& folderPrefix,
-                                                    const MainWindowView& view,
-                                                    const MainWindowState& state,
-                                                    CaseDirection direction) {
-    if (environment.journalFolder.empty() || state.TotalFiles == 0) {
-        return nullptr;
-    }
-    std::error_code error;
-    const std::vector<std::string> names = renamer.listNames(error);
-    if (error) {
-        return nullptr;
-    }
-    std::unordered_set<std::string> takenFolded;
-    takenFolded.reserve(names.size());
-    for (const std::string& name : names) {
-        if (!name.empty() && name.front() == '~') {
-            takenFolded.insert(foldedAscii(name));
-        }
-    }
-    RunJournal journal;
-    journal.folder = folderPrefix;
-    journal.entries.reserve(static_cast<std::size_t>(state.TotalFiles));
+// The targets of the selected entries, in list order: formed once, for the journal and the renames.
+std::vector<std::string> selectedTargets(const MainWindowView& view, const MainWindowState& state,
+                                         CaseDirection direction) {
+    std::vector<std::string> targets;
+    targets.reserve(static_cast<std::size_t>(state.TotalFiles));
     const std::int16_t count = view.fileCount();
     for (std::int16_t index = 0;
          index < count && static_cast<std::size_t>(index) < state.SelectionFlags.size(); ++index) {
         if (state.SelectionFlags[static_cast<std::size_t>(index)]) {
-            JournalEntry entry{view.fileName(index), {}, false};
-            entry.targetName = TargetName(entry.name, direction);
-            entry.temporaryExisted = takenFolded.contains(foldedAscii("~" + entry.targetName));
-            journal.entries.push_back(std::move(entry));
+            targets.push_back(TargetName(view.fileName(index), direction));
         }
     }
-    return platform::HeldJournal::create(environment.journalFolder, encodeRunJournal(journal),
-                                         error);
+    return targets;
+}
+
+// The journal of this run: the folder the renames go through and, for each selected entry, its
+// name, its target and its identity as the list read it; written straight into one buffer. Null,
+// with `error` set, when it could not be written (or there is no folder for it).
+std::unique_ptr<platform::HeldJournal> writeJournal(
+    const RunEnvironment& environment, const platform::FolderRenamer& renamer,
+    const std::string& folderPrefix, const MainWindowView& view, const MainWindowState& state,
+    const std::vector<std::string>& targets, std::error_code& error) {
+    error.clear();
+    if (environment.journalFolder.empty()) {
+        error = environment.journalFolderError;
+        return nullptr;
+    }
+    RunJournalWriter writer(folderPrefix, renamer.folderIdentity(), targets.size());
+    const std::int16_t count = view.fileCount();
+    std::size_t selected = 0;
+    for (std::int16_t index = 0; index < count && selected < targets.size() &&
+                                 static_cast<std::size_t>(index) < state.SelectionFlags.size();
+         ++index) {
+        const auto at = static_cast<std::size_t>(index);
+        if (state.SelectionFlags[at]) {
+            const platform::FileIdentity identity = at < environment.fileIdentities.size()
+                                                        ? environment.fileIdentities[at]
+                                                        : platform::FileIdentity{};
+            writer.add(view.fileName(index), targets[selected++], identity);
+        }
+    }
+    std::unique_ptr<platform::HeldJournal> journal =
+        platform::HeldJournal::create(environment.journalFolder, std::move(writer).finish(), error);
+    if (!journal && !error) {
+        error = std::make_error_code(std::errc::io_error);
+    }
+    return journal;
 }
 
 }  // namespace
@@ -194,12 +190,23 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
     // Every rename is relative to the folder opened here, so the run stays in this folder even if
     // its path is swapped meanwhile.
     const platform::FolderRenamer renamer(folderPrefix);
-    // Held until the run has ended; deleted with it.
-    const std::unique_ptr<platform::HeldJournal> journal =
-        writeJournal(environment, renamer, folderPrefix, view, state, direction);
+    std::vector<std::string> targets = selectedTargets(view, state, direction);
+    // Held until the run has ended; deleted with it. A run that would need one and has none
+    // renames nothing: a crash could then leave a file under "~" that no start knows of.
+    std::unique_ptr<platform::HeldJournal> journal;
+    const bool wantsJournal = !environment.journalFolder.empty() || environment.journalFolderError;
+    if (wantsJournal && !targets.empty()) {
+        journal = writeJournal(environment, renamer, folderPrefix, view, state, targets,
+                               report.journalError);
+        if (!journal) {
+            report.journalFolder = environment.journalFolder;
+        }
+    }
+    const bool mayRename = !report.journalError;
     std::vector<EntryOutcome> outcomes;
-    outcomes.reserve(static_cast<std::size_t>(state.TotalFiles));
-    const std::int16_t renameBound = view.fileCount();
+    outcomes.reserve(targets.size());
+    std::size_t selected = 0;
+    const std::int16_t renameBound = mayRename ? view.fileCount() : 0;
     for (std::int16_t index = 0; index < renameBound && index < view.fileCount() &&
                                  static_cast<std::size_t>(index) < state.SelectionFlags.size();
          ++index) {
@@ -210,9 +217,9 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
             report.stopped = report.notReached > 0;
             break;
         }
-        if (state.SelectionFlags[static_cast<std::size_t>(index)]) {
-            EntryOutcome outcome{view.fileName(index), {}, std::nullopt};
-            outcome.targetName = TargetName(outcome.name, direction);
+        if (state.SelectionFlags[static_cast<std::size_t>(index)] && selected < targets.size()) {
+            EntryOutcome outcome{view.fileName(index), std::move(targets[selected++]),
+                                 std::nullopt};
             outcome.failure = convertOne(renamer, outcome.name, outcome.targetName);
             outcomes.push_back(std::move(outcome));
             ++state.DoneFiles;

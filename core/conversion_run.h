@@ -10,6 +10,7 @@
 #include "core/case_mapping.h"
 #include "core/main_window_state.h"
 #include "core/main_window_view.h"
+#include "platform/folder_listing.h"
 
 namespace core {
 
@@ -42,17 +43,31 @@ struct RunReport {
     // its last selected entry; this many selected entries were left as they were.
     bool stopped = false;
     std::size_t notReached = 0;
+    // The run's journal could not be written, so the run renamed nothing: without it a run cut
+    // short could leave a file under its "~" name with nothing to tell the next start of it. The
+    // reason, and the folder where the journal was to be.
+    std::error_code journalError;
+    std::string journalFolder;
 
     // Every selected entry ended under its target name (or is one of the notReached ones).
-    bool succeeded() const { return failures.empty(); }
+    bool succeeded() const { return failures.empty() && !journalError; }
     // Nothing that the user must be told.
-    bool nothingToTell() const { return failures.empty() && unlistedFiles == 0 && !stopped; }
+    bool nothingToTell() const {
+        return failures.empty() && unlistedFiles == 0 && !stopped && !journalError;
+    }
 };
 
 // What a run uses besides the window; every member may be left empty.
 struct RunEnvironment {
-    // Where the run keeps its journal (platform::defaultJournalFolder()); empty: no journal.
+    // Where the run keeps its journal (platform::defaultJournalFolder()). Empty with no error: the
+    // run keeps no journal (tests of the run alone).
     std::string journalFolder;
+    // Why there is no journal folder (the user has none): the run then renames nothing and says so.
+    std::error_code journalFolderError;
+    // The identity of each of File1's entries, in list order, from the listing that File1 shows
+    // (platform::LimitedFileListing::identities). The journal records them, so that the next start
+    // can tell the run's own files from others; an entry without one is never touched there.
+    std::vector<platform::FileIdentity> fileIdentities;
     // Asked between two entries; once it answers true the run stops there and ends as usual
     // (re-read, controls enabled, recount), with the report saying so.
     std::function<bool()> stopRequested;
@@ -62,7 +77,8 @@ struct RunEnvironment {
 // following, then re-reads the list, empties the snapshot, enables the controls again and
 // recounts. Never replaces a file; a file whose second rename fails is put back under its name.
 // Before the first rename the run writes its journal (when the environment names a folder), and
-// deletes it at its end. Each converted file is checked against the folder itself afterwards.
+// deletes it at its end; when the journal cannot be written, nothing is renamed and the report says
+// why. Each converted file is checked against the folder itself afterwards.
 RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirection direction,
                         const RunEnvironment& environment = {});
 

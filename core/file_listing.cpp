@@ -5,12 +5,17 @@
 
 namespace core {
 
-void ShowFiles(MainWindowView& view, MainWindowState& state, std::vector<platform::RawName> files) {
+void ShowFiles(MainWindowView& view, MainWindowState& state, std::vector<platform::RawName> files,
+               std::vector<platform::FileIdentity> identities) {
     state.UnlistedFiles = 0;
     if (files.size() > state.FileListLimit) {
         state.UnlistedFiles = files.size() - state.FileListLimit;
         files.resize(state.FileListLimit);
     }
+    if (identities.size() > files.size()) {
+        identities.resize(files.size());
+    }
+    state.FileIdentities = std::move(identities);
     view.showFiles(std::move(files));
 }
 
@@ -23,10 +28,12 @@ bool RereadFiles(MainWindowView& view, MainWindowState& state, const FileSystemA
         FileSystemAccess::kListingLimit);
     if (!listing) {
         state.UnlistedFiles = 0;
+        state.FileIdentities.clear();
         view.showFiles({});
         return false;
     }
     state.UnlistedFiles = listing->unlisted();
+    state.FileIdentities = std::move(listing->identities);
     view.showFiles(std::move(listing->names));
     return true;
 }

@@ -11,7 +11,9 @@ namespace core {
 
 // Gives File1 a folder's files, at most state.FileListLimit of them in the listing's order, none
 // selected; the rest are counted into state.UnlistedFiles, for the notice and the run's report.
-void ShowFiles(MainWindowView& view, MainWindowState& state, std::vector<platform::RawName> files);
+// Their identities (parallel to `files`, or empty) are kept in state.FileIdentities.
+void ShowFiles(MainWindowView& view, MainWindowState& state, std::vector<platform::RawName> files,
+               std::vector<platform::FileIdentity> identities = {});
 
 // Lists Dir1's folder again into File1, so that it shows the names as they now are on disk. A
 // folder that cannot be read gives an empty list; so does one that does not answer in time, and

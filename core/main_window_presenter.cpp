@@ -63,8 +63,7 @@ MainWindowPresenter::MainWindowPresenter(MainWindowView& view,
         volumes_ = std::make_shared<platform::Volumes>();
     }
     if (journalFolder_.empty()) {
-        std::error_code error;
-        journalFolder_ = platform::defaultJournalFolder(error);
+        journalFolder_ = platform::defaultJournalFolder(journalFolderError_);
     }
 }
 
@@ -87,7 +86,7 @@ void MainWindowPresenter::load() {
     FolderRows shown = core::folderRows(folder_, entries.subfolders);
     rows_ = std::move(shown.rows);
     view_.showFolders(rows_, shown.currentRow);
-    ShowFiles(view_, state_, std::move(entries.files));
+    ShowFiles(view_, state_, std::move(entries.files), std::move(entries.fileIdentities));
 
     view_.setVersionCaption(ProgramVersionLabel(forms::kVersionCaption));
     state_.TotalFiles = 1;
@@ -257,7 +256,7 @@ int MainWindowPresenter::openFolder(const std::string& folderPath) {
     rows_ = std::move(shown.rows);
     view_.showFolders(rows_, shown.currentRow);
     if (changed) {
-        folderChanged(std::move(entries.files));
+        folderChanged(std::move(entries));
     }
     return 0;
 }
@@ -286,8 +285,8 @@ int MainWindowPresenter::setDrive(const std::string& driveText) {
 
 // The change handler of Dir1: File1 on the new folder, the notice of files it cannot show, then
 // Check1's click handler on the new entries.
-void MainWindowPresenter::folderChanged(std::vector<platform::RawName> files) {
-    ShowFiles(view_, state_, std::move(files));
+void MainWindowPresenter::folderChanged(platform::FolderEntries entries) {
+    ShowFiles(view_, state_, std::move(entries.files), std::move(entries.fileIdentities));
     tellUnlistedFiles();
     core::Check1Click(view_, state_);
 }
@@ -339,6 +338,8 @@ FileSystemAccess MainWindowPresenter::fileSystemAccess() {
 RunEnvironment MainWindowPresenter::runEnvironment() {
     RunEnvironment environment;
     environment.journalFolder = journalFolder_;
+    environment.journalFolderError = journalFolderError_;
+    environment.fileIdentities = state_.FileIdentities;
     environment.stopRequested = [this] { return endRequested_; };
     return environment;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/conversion_run.h"
@@ -99,7 +100,7 @@ public:
 private:
     int setDrive(const std::string& driveText);
     int probeDrive(std::size_t driveIndex);
-    void folderChanged(std::vector<platform::RawName> files);
+    void folderChanged(platform::FolderEntries entries);
     void tellUnlistedFiles();
     void endProgram();
     RunEnvironment runEnvironment();
@@ -107,6 +108,7 @@ private:
     MainWindowView& view_;
     std::shared_ptr<platform::Volumes> volumes_;
     std::string journalFolder_;
+    std::error_code journalFolderError_;  // why the user has no journal folder
     MainWindowState state_;
     std::vector<FolderRow> rows_;
     std::string folder_;

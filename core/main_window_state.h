@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
+
+#include "platform/folder_listing.h"
 
 namespace core {
 
@@ -28,6 +31,9 @@ struct MainWindowState {
     // Files of File1's folder that the list could not show at its last listing (it holds at
     // most FileListLimit); no run reaches them.
     std::size_t UnlistedFiles = 0;
+    // The identity of each of File1's entries, in list order, from the listing it shows: the
+    // run's journal records them (empty where the listing gave none).
+    std::vector<platform::FileIdentity> FileIdentities;
     // The most entries File1 is given: 32,767, or fewer where a test wants to go beyond it
     // without a folder of 32,768 files.
     std::size_t FileListLimit = kMaxFileEntries;

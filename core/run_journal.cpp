@@ -1,11 +1,12 @@
 #include "core/run_journal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 
 #include "platform/display_name.h"
+#include "platform/error_reason.h"
 #include "platform/file_renamer.h"
 #include "platform/folder_listing.h"
 #include "platform/run_journal_file.h"
@@ -13,7 +14,9 @@
 namespace core {
 namespace {
 
-constexpr std::string_view kHeader = "ORVANTA-FILECASE RUN JOURNAL 1\n";
+constexpr std::string_view kHeader = "ORVANTA-FILECASE RUN JOURNAL 2\n";
+// The previous version: names only, and whether "~" + target was taken before the run.
+constexpr std::string_view kHeaderNamesOnly = "ORVANTA-FILECASE RUN JOURNAL 1\n";
 constexpr std::string_view kTrailer = "END ";
 constexpr std::size_t kNamedRepairs = 20;
 
@@ -25,10 +28,22 @@ std::uint64_t checksum(std::string_view bytes) {
     return hash;
 }
 
+void appendNumber(std::string& out, std::uint64_t value, int base = 10) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+    out.append(digits, end);
+}
+
 void appendField(std::string& out, std::string_view field) {
-    out += std::to_string(field.size());
+    appendNumber(out, field.size());
     out += ':';
     out += field;
+}
+
+void appendIdentity(std::string& out, const platform::FileIdentity& identity) {
+    appendNumber(out, identity.volume, 16);
+    out += ' ';
+    appendNumber(out, identity.file, 16);
 }
 
 // Reads the journal's fields from the front of `rest`; every read fails on the first byte that
@@ -66,6 +81,10 @@ public:
         return true;
     }
 
+    bool identity(platform::FileIdentity& value) {
+        return number(value.volume, 16) && literal(" ") && number(value.file, 16);
+    }
+
     bool atEnd() const { return rest_.empty(); }
 
 private:
@@ -76,77 +95,112 @@ std::string shown(const std::string& rawName) {
     return platform::displayName(rawName);
 }
 
-// Settles the entries of one intact journal in its folder. Returns false when the folder could not
-// be reached; `settled` tells whether every "~" file of the run is now under a final name.
-bool repairFolder(const RunJournal& journal, RepairReport& report, bool& settled) {
+enum class FolderReach { Reached, Unreachable, Elsewhere };
+
+// Settles the entries of one intact journal in its folder; `settled` tells whether every "~" file
+// of the run that could be proven its own is now under a final name.
+FolderReach repairFolder(const RunJournal& journal, RepairReport& report, bool& settled) {
     settled = true;
     const platform::FolderRenamer renamer(journal.folder);
     if (renamer.openError()) {
-        return false;
+        return FolderReach::Unreachable;
     }
-    std::error_code error;
-    const std::vector<std::string> names = renamer.listNames(error);
-    if (error) {
-        return false;
+    // The renames go through the folder opened here; it must be the one the run renamed in, not
+    // whatever its path leads to now.
+    const bool folderKnown = journal.folderIdentity.known();
+    if (folderKnown && renamer.folderIdentity() != journal.folderIdentity) {
+        return FolderReach::Elsewhere;
     }
-    std::unordered_set<std::string> present(names.begin(), names.end());
+    std::string temporary;
     for (const JournalEntry& entry : journal.entries) {
-        if (entry.temporaryExisted) {
-            continue;  // that "~" file was there before the run
-        }
-        const std::string temporary = "~" + entry.targetName;
-        if (!present.contains(temporary)) {
-            continue;  // this entry was finished, or never started
-        }
-        if (entry.name != temporary && present.contains(entry.name)) {
-            // The run's first rename takes the old name away; with the old name still there, the
-            // "~" file came from elsewhere while the run went on.
+        temporary.assign("~").append(entry.targetName);
+        std::error_code error;
+        const std::optional<platform::FileIdentity> present = renamer.identityOf(temporary, error);
+        RepairedFile file{journal.folder, entry.name, entry.targetName, RepairOutcome::ToTarget,
+                          error};
+        if (error) {
+            file.outcome = RepairOutcome::Failed;
+            settled = false;
+            report.files.push_back(std::move(file));
             continue;
         }
-        RepairedFile file{
-            journal.folder, entry.name, entry.targetName, RepairOutcome::ToTarget, {}};
-        if (const std::error_code toTarget = renamer.renameNoReplace(temporary, entry.targetName);
-            !toTarget) {
-            present.erase(temporary);
-            present.insert(entry.targetName);
-        } else if (const std::error_code back = renamer.renameNoReplace(temporary, entry.name);
-                   !back) {
-            file.outcome = RepairOutcome::BackToName;
-            present.erase(temporary);
-            present.insert(entry.name);
-        } else {
-            file.outcome = RepairOutcome::Failed;
-            file.reason = back;
-            settled = false;
+        if (!present) {
+            continue;  // this entry was finished, or never started
+        }
+        // Only the file the run itself put under that name is touched: not a file that took the
+        // name since, nor another entry's file that shares the temporary name.
+        if (!folderKnown || !entry.identity.known() || *present != entry.identity) {
+            // Another entry's file that shares the temporary name is that entry's business.
+            const bool anotherEntrysFile = std::any_of(
+                journal.entries.begin(), journal.entries.end(), [&](const JournalEntry& other) {
+                    return &other != &entry && other.identity.known() &&
+                           other.identity == *present && other.targetName == entry.targetName;
+                });
+            if (anotherEntrysFile) {
+                continue;
+            }
+            file.outcome = RepairOutcome::Unproven;
+            report.files.push_back(std::move(file));
+            continue;
+        }
+        if (renamer.renameNoReplace(temporary, entry.targetName)) {
+            if (const std::error_code back = renamer.renameNoReplace(temporary, entry.name);
+                !back) {
+                file.outcome = RepairOutcome::BackToName;
+            } else {
+                file.outcome = RepairOutcome::Failed;
+                file.reason = back;
+                settled = false;
+            }
         }
         report.files.push_back(std::move(file));
     }
-    return true;
+    return FolderReach::Reached;
 }
 
 }  // namespace
 
+RunJournalWriter::RunJournalWriter(std::string_view folder,
+                                   const platform::FileIdentity& folderIdentity,
+                                   std::size_t expectedEntries) {
+    // About two names of 32 bytes and two identities a line.
+    bytes_.reserve(kHeader.size() + folder.size() + 64 + expectedEntries * 128);
+    bytes_ += kHeader;
+    bytes_ += 'F';
+    appendIdentity(bytes_, folderIdentity);
+    bytes_ += ' ';
+    appendField(bytes_, folder);
+    bytes_ += '\n';
+}
+
+void RunJournalWriter::add(std::string_view name, std::string_view targetName,
+                           const platform::FileIdentity& identity) {
+    bytes_ += 'E';
+    appendIdentity(bytes_, identity);
+    bytes_ += ' ';
+    appendField(bytes_, name);
+    bytes_ += ' ';
+    appendField(bytes_, targetName);
+    bytes_ += '\n';
+    ++count_;
+}
+
+std::string RunJournalWriter::finish() && {
+    const std::uint64_t hash = checksum(bytes_);
+    bytes_ += kTrailer;
+    appendNumber(bytes_, count_);
+    bytes_ += ' ';
+    appendNumber(bytes_, hash, 16);
+    bytes_ += '\n';
+    return std::move(bytes_);
+}
+
 std::string encodeRunJournal(const RunJournal& journal) {
-    std::string out(kHeader);
-    out += 'F';
-    appendField(out, journal.folder);
-    out += '\n';
+    RunJournalWriter writer(journal.folder, journal.folderIdentity, journal.entries.size());
     for (const JournalEntry& entry : journal.entries) {
-        out += entry.temporaryExisted ? "E1 " : "E0 ";
-        appendField(out, entry.name);
-        out += ' ';
-        appendField(out, entry.targetName);
-        out += '\n';
+        writer.add(entry.name, entry.targetName, entry.identity);
     }
-    const std::uint64_t hash = checksum(out);
-    out += kTrailer;
-    out += std::to_string(journal.entries.size());
-    out += ' ';
-    char hex[17];
-    const auto end = std::to_chars(hex, hex + sizeof hex, hash, 16).ptr;
-    out.append(hex, end);
-    out += '\n';
-    return out;
+    return std::move(writer).finish();
 }
 
 std::optional<RunJournal> decodeRunJournal(std::string_view bytes) {
@@ -164,24 +218,41 @@ std::optional<RunJournal> decodeRunJournal(std::string_view bytes) {
     }
     Reader reader(body);
     RunJournal journal;
-    if (!reader.literal(kHeader) || !reader.literal("F") || !reader.field(journal.folder) ||
-        !reader.literal("\n") || journal.folder.empty()) {
+    bool namesOnly = false;
+    if (reader.literal(kHeaderNamesOnly)) {
+        namesOnly = true;
+    } else if (!reader.literal(kHeader)) {
         return std::nullopt;
     }
+    if (!reader.literal("F") ||
+        (!namesOnly && !(reader.identity(journal.folderIdentity) && reader.literal(" "))) ||
+        !reader.field(journal.folder) || !reader.literal("\n") || journal.folder.empty()) {
+        return std::nullopt;
+    }
+    std::uint64_t read = 0;
     while (!reader.atEnd()) {
         JournalEntry entry;
-        if (reader.literal("E1 ")) {
-            entry.temporaryExisted = true;
-        } else if (!reader.literal("E0 ")) {
+        bool temporaryTakenBefore = false;
+        if (namesOnly) {
+            if (reader.literal("E1 ")) {
+                temporaryTakenBefore = true;
+            } else if (!reader.literal("E0 ")) {
+                return std::nullopt;
+            }
+        } else if (!reader.literal("E") || !reader.identity(entry.identity) ||
+                   !reader.literal(" ")) {
             return std::nullopt;
         }
         if (!reader.field(entry.name) || !reader.literal(" ") || !reader.field(entry.targetName) ||
             !reader.literal("\n") || entry.name.empty() || entry.targetName.empty()) {
             return std::nullopt;
         }
-        journal.entries.push_back(std::move(entry));
+        ++read;
+        if (!temporaryTakenBefore) {
+            journal.entries.push_back(std::move(entry));
+        }
     }
-    if (journal.entries.size() != count) {
+    if (read != count) {
         return std::nullopt;
     }
     return journal;
@@ -204,9 +275,20 @@ RepairReport repairInterruptedRuns(const std::string& journalFolder) {
             continue;
         }
         bool settled = true;
-        if (!repairFolder(*journal, report, settled)) {
-            report.unreachableFolders.push_back(journal->folder);
-            continue;
+        switch (repairFolder(*journal, report, settled)) {
+            case FolderReach::Reached:
+                break;
+            case FolderReach::Unreachable:
+                report.unreachableFolders.push_back(journal->folder);
+                continue;
+            case FolderReach::Elsewhere: {
+                // Kept for whoever wants to look, but not read again: its folder is gone from
+                // that path, and what is there now is not the run's.
+                std::string asidePath;
+                report.changedFolders.push_back(
+                    {journal->folder, file->setAside(asidePath) ? file->path() : asidePath});
+                continue;
+            }
         }
         if (settled) {
             file->remove();
@@ -220,13 +302,18 @@ std::string repairReportText(const RepairReport& report) {
         return {};
     }
     std::vector<std::string> lines;
-    if (!report.files.empty()) {
+    std::vector<const RepairedFile*> handled;
+    std::vector<const RepairedFile*> unproven;
+    for (const RepairedFile& file : report.files) {
+        (file.outcome == RepairOutcome::Unproven ? unproven : handled).push_back(&file);
+    }
+    if (!handled.empty()) {
         lines.push_back("上次的转换被意外中断。启动时已处理它留下的 " +
-                        std::to_string(report.files.size()) + " 个临时文件：");
+                        std::to_string(handled.size()) + " 个临时文件：");
         std::string folder;
-        const std::size_t named = std::min(report.files.size(), kNamedRepairs);
+        const std::size_t named = std::min(handled.size(), kNamedRepairs);
         for (std::size_t index = 0; index < named; ++index) {
-            const RepairedFile& file = report.files[index];
+            const RepairedFile& file = *handled[index];
             if (index == 0 || file.folder != folder) {
                 folder = file.folder;
                 lines.push_back("文件夹“" + shown(folder) + "”：");
@@ -243,18 +330,41 @@ std::string repairReportText(const RepairReport& report) {
                 case RepairOutcome::Failed:
                     lines.push_back(temporary + "：无法改为目标名称，也无法恢复原名“" +
                                     shown(file.name) + "”，文件仍用此临时名称（" +
-                                    file.reason.message() + "）");
+                                    platform::errorReason(file.reason) + "）");
+                    break;
+                case RepairOutcome::Unproven:
                     break;
             }
         }
-        if (report.files.size() > named) {
-            lines.push_back("……另有 " + std::to_string(report.files.size() - named) +
+        if (handled.size() > named) {
+            lines.push_back("……另有 " + std::to_string(handled.size() - named) +
+                            " 个文件，未逐一列出。");
+        }
+    }
+    if (!unproven.empty()) {
+        lines.push_back(
+            "以下临时名称的文件无法证明是上次中断的转换改名的（可能是别的文件），"
+            "未作改动：");
+        const std::size_t named = std::min(unproven.size(), kNamedRepairs);
+        for (std::size_t index = 0; index < named; ++index) {
+            const RepairedFile& file = *unproven[index];
+            lines.push_back("文件夹“" + shown(file.folder) + "”中的 " +
+                            shown("~" + file.targetName) + "（原为 " + shown(file.name) + "）");
+        }
+        if (unproven.size() > named) {
+            lines.push_back("……另有 " + std::to_string(unproven.size() - named) +
                             " 个文件，未逐一列出。");
         }
     }
     for (const std::string& folder : report.unreachableFolders) {
         lines.push_back("无法访问文件夹“" + shown(folder) +
                         "”，上次中断的转换留下的临时文件尚未处理；下次启动时将再试。");
+    }
+    for (const ChangedFolder& changed : report.changedFolders) {
+        lines.push_back(
+            "路径“" + shown(changed.folder) +
+            "”现在指向的已不是上次中断的转换所在的文件夹，未改动其中任何文件；记录保存在“" +
+            shown(changed.journalPath) + "”。");
     }
     for (const std::string& path : report.damagedJournals) {
         lines.push_back("上次中断的转换的记录已损坏，未据此改动任何文件；记录保存在“" +

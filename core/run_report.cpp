@@ -59,6 +59,15 @@ std::string failureReason(const RenameFailure& failure) {
 
 std::string runReportText(const RunReport& report) {
     std::string text;
+    if (report.journalError) {
+        const std::string where =
+            report.journalFolder.empty() ? "" : "（位于“" + shown(report.journalFolder) + "”）";
+        appendLine(text, "无法写入本次转换的记录" + where + "：" +
+                             platform::errorReason(report.journalError) + "。");
+        appendLine(text,
+                   "没有这份记录，转换一旦被意外中断，就无法找回停留在临时名称下的文件，"
+                   "因此本次没有改动任何文件。");
+    }
     // The files that were not renamed first, then those renamed but not confirmed: the second
     // kind is not a failure to rename, and the heading says so.
     std::vector<const RenameFailure*> notRenamed;

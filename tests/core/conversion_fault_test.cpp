@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -29,6 +30,7 @@
 
 #include "core/conversion_run.h"
 #include "core/run_journal.h"
+#include "platform/file_renamer.h"
 #include "platform/termination_requests.h"
 #include "support/fake_main_window_view.h"
 #include "support/fat_mount.h"
@@ -550,6 +552,7 @@ ChildRun startConversionChild(const TempFolder& folder, const TempFolder& journa
     };
     core::RunEnvironment environment;
     environment.journalFolder = journalFolder.path();
+    environment.fileIdentities = view.identities();
     environment.stopRequested = [] { return platform::terminationRequested(); };
     const core::RunReport report =
         core::ConversionRun(view, state, CaseDirection::Lower, environment);
@@ -737,5 +740,146 @@ TEST(FaultInterrupted, KilledBetweenTheTwoRenamesThenAStartLeavesNoTemporaryName
     std::cout << "[ killed   ] after the temporary rename of file " << killAt << "\n";
 #endif
 }
+
+// ---------------------------------------------------------------------------------------------
+// Killed between the two renames of a file, then another program changes the folder before the
+// next start. The start must touch only what it can prove is the run's own, give each file its
+// own name back, and never follow a folder path that now leads elsewhere.
+
+struct KilledRunRow {
+    const char* what;
+    // The run's folder before the run, every file selected; each file's content is its name.
+    std::vector<std::string> files;
+    // The child is killed after this many renames to a "~" name.
+    int killAt;
+    // What another program does after the kill: given the run's folder and another folder.
+    std::function<void(const std::string& folder, const TempFolder& elsewhere)> meanwhile;
+    // The run's folder after the next start, name -> content, and the other folder's.
+    std::map<std::string, std::string> after;
+    std::map<std::string, std::string> elsewhereAfter;
+    std::vector<core::RepairOutcome> outcomes;
+    bool folderChanged = false;
+};
+
+void PrintTo(const KilledRunRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
+std::map<std::string, std::string> contentsByName(const std::string& folderPath) {
+    std::map<std::string, std::string> contents;
+    std::error_code error;
+    const platform::FolderRenamer folder(folderPath);
+    for (const std::string& name : folder.listNames(error)) {
+        std::string content;
+        if (FILE* file = std::fopen((folderPath + "/" + name).c_str(), "rb")) {
+            char buffer[256];
+            std::size_t got = 0;
+            while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+                content.append(buffer, got);
+            }
+            std::fclose(file);
+        }
+        contents[name] = content;
+    }
+    return contents;
+}
+
+// The folder stands where the run's folder was; it is moved back before the fixtures clean up.
+std::string movedAside(const std::string& folder) {
+    return folder + ".moved";
+}
+
+const std::vector<KilledRunRow> kKilledRuns = {
+    {"a file of the user's own under a finished file's temporary name",
+     {"Apple.TXT", "Banana.TXT"},
+     2,
+     [](const std::string& folder, const TempFolder&) {
+         FILE* file = std::fopen((folder + "/~apple.txt").c_str(), "wbx");
+         ASSERT_NE(file, nullptr);
+         std::fputs("mine", file);
+         std::fclose(file);
+     },
+     {{"apple.txt", "Apple.TXT"}, {"banana.txt", "Banana.TXT"}, {"~apple.txt", "mine"}},
+     {},
+     {core::RepairOutcome::Unproven, core::RepairOutcome::ToTarget}},
+    {"two files share one temporary name",
+     {"A.txt", "a.TXT"},
+     2,
+     nullptr,
+     {{"a.txt", "A.txt"}, {"a.TXT", "a.TXT"}},
+     {},
+     {core::RepairOutcome::BackToName}},
+    {"the folder replaced by a link to another folder",
+     {"One.TXT", "Two.TXT"},
+     2,
+     [](const std::string& folder, const TempFolder& elsewhere) {
+         elsewhere.writeFile("~two.txt", "mine");
+         ASSERT_EQ(::rename(folder.c_str(), movedAside(folder).c_str()), 0);
+         ASSERT_EQ(::symlink(elsewhere.path().c_str(), folder.c_str()), 0);
+     },
+     {{"~two.txt", "mine"}},
+     {{"~two.txt", "mine"}},
+     {},
+     true},
+};
+
+class KilledRun : public testing::TestWithParam<KilledRunRow> {};
+
+TEST_P(KilledRun, TheNextStartTouchesOnlyTheRunsOwnFiles) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the kill is placed by following system calls, written for x86-64";
+#else
+    const KilledRunRow& row = GetParam();
+    TempFolder parent;
+    TempFolder elsewhere;
+    TempFolder journals;
+    auto folder = std::make_unique<TempFolder>(parent.path());
+    const std::string path = folder->path();
+    for (const std::string& name : row.files) {
+        folder->writeFile(name);
+    }
+
+    const ChildRun child = startConversionChild(*folder, journals, /*traced=*/true);
+    ASSERT_GT(child.pid, 0);
+    const std::string outcome = killAfterTemporaryRename(child.pid, row.killAt);
+    ::close(child.progress);
+    if (outcome.rfind("ptrace refused", 0) == 0) {
+        GTEST_SKIP() << outcome;
+    }
+    ASSERT_EQ(outcome, "");
+    ASSERT_EQ(journals.entries().size(), 1u) << "the killed run left no journal";
+    const std::map<std::string, std::string> ownBefore = contentsByName(path);
+    if (row.meanwhile) {
+        row.meanwhile(path, elsewhere);
+    }
+
+    // The next start.
+    const core::RepairReport report = core::repairInterruptedRuns(journals.path());
+
+    std::vector<core::RepairOutcome> outcomes;
+    for (const core::RepairedFile& file : report.files) {
+        outcomes.push_back(file.outcome);
+    }
+    EXPECT_EQ(contentsByName(path), row.after);
+    EXPECT_EQ(contentsByName(elsewhere.path()), row.elsewhereAfter);
+    EXPECT_EQ(outcomes, row.outcomes);
+    EXPECT_EQ(report.changedFolders.size(), row.folderChanged ? 1u : 0u);
+    EXPECT_FALSE(report.nothingToTell());
+    if (row.folderChanged) {
+        // The run's own folder, wherever it went, is as the kill left it.
+        EXPECT_EQ(contentsByName(movedAside(path)), ownBefore);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::rename(movedAside(path).c_str(), path.c_str()), 0);
+        const std::string text = core::repairReportText(report);
+        EXPECT_NE(text.find("已不是上次中断的转换所在的文件夹"), std::string::npos) << text;
+    }
+    folder.reset();
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledRun, testing::ValuesIn(kKilledRuns),
+                         [](const testing::TestParamInfo<KilledRunRow>& row) {
+                             return testsupport::alphanumericName(row.param.what);
+                         });
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/conversion_run.h"
 #include "core/run_report.h"
+#include "platform/folder_listing.h"
 #include "platform/paths.h"
 #include "platform/run_journal_file.h"
 #include "support/conversion_on_disk.h"
@@ -39,22 +42,23 @@ std::vector<std::string> journalFiles(const TempFolder& folder) {
 TEST(RunJournalCodingTest, EveryByteOfEveryNameSurvivesTheRoundTrip) {
     RunJournal journal;
     journal.folder = "/home/anna/My Files: 2024\n";
+    journal.folderIdentity = {0x803, 0xffffffffffffffffULL};
     journal.entries = {
-        {"ReadMe.TXT", "readme.txt", false},
-        {"Line\nBreak 12:34 E1 END 9 ff", "line\nbreak 12:34 e1 end 9 ff", true},
-        {std::string("A\xff\x00Z", 4), std::string("a\xff\x00z", 4), false},
-        {"\xe6\x8a\xa5\xe5\x91\x8a.DOCX", "\xe6\x8a\xa5\xe5\x91\x8a.docx", false},
+        {"ReadMe.TXT", "readme.txt", {0x803, 12}},
+        {"Line\nBreak 12:34 E1 END 9 ff", "line\nbreak 12:34 e1 end 9 ff", {0x803, 0xabcdef}},
+        {std::string("A\xff\x00Z", 4), std::string("a\xff\x00z", 4), {}},
+        {"\xe6\x8a\xa5\xe5\x91\x8a.DOCX", "\xe6\x8a\xa5\xe5\x91\x8a.docx", {1, 1ULL << 63}},
     };
     const std::optional<RunJournal> decoded =
         core::decodeRunJournal(core::encodeRunJournal(journal));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->folder, journal.folder);
+    EXPECT_EQ(decoded->folderIdentity, journal.folderIdentity);
     ASSERT_EQ(decoded->entries.size(), journal.entries.size());
     for (std::size_t index = 0; index < journal.entries.size(); ++index) {
         EXPECT_EQ(decoded->entries[index].name, journal.entries[index].name);
         EXPECT_EQ(decoded->entries[index].targetName, journal.entries[index].targetName);
-        EXPECT_EQ(decoded->entries[index].temporaryExisted,
-                  journal.entries[index].temporaryExisted);
+        EXPECT_EQ(decoded->entries[index].identity, journal.entries[index].identity);
     }
 }
 
@@ -72,7 +76,9 @@ class DamagedJournal : public testing::TestWithParam<DamageRow> {};
 TEST_P(DamagedJournal, IsNotTakenForAJournal) {
     RunJournal journal;
     journal.folder = "/data";
-    journal.entries = {{"One.TXT", "one.txt", false}, {"Two.TXT", "two.txt", true}};
+    journal.folderIdentity = {0x803, 2};
+    journal.entries = {{"One.TXT", "one.txt", {0x803, 0x11}},
+                       {"Two.TXT", "two.txt", {0x803, 0x12}}};
     const std::string damaged = GetParam().damage(core::encodeRunJournal(journal));
     EXPECT_FALSE(core::decodeRunJournal(damaged).has_value());
 }
@@ -90,10 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                       bytes[bytes.find("Two")] = 'X';
                       return bytes;
                   }},
-        DamageRow{"a flag changed",
+        DamageRow{"an identity changed",
                   [](std::string bytes) {
-                      bytes[bytes.find("E1 ")] = 'E';
-                      bytes[bytes.find("E1 ") + 1] = '0';
+                      bytes[bytes.find(" 12 ") + 2] = '3';
                       return bytes;
                   }},
         DamageRow{"bytes after the trailer", [](std::string bytes) { return bytes + "x"; }},
@@ -103,16 +108,48 @@ INSTANTIATE_TEST_SUITE_P(
         return testsupport::alphanumericName(row.param.what);
     });
 
+// A journal that an earlier version wrote (names only) is read, with no identity known, so that
+// the start reports its "~" files instead of taking them for damage; entries whose "~" name was
+// taken before that run are left out.
+TEST(RunJournalCodingTest, AJournalOfTheEarlierVersionIsReadWithoutIdentities) {
+    std::string body =
+        "ORVANTA-FILECASE RUN JOURNAL 1\nF6:/data/\nE0 10:ReadMe.TXT 10:readme.txt\n"
+        "E1 8:Notes.MD 8:notes.md\n";
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const char byte : body) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+    }
+    char hex[17];
+    const auto end = std::to_chars(hex, hex + sizeof hex, hash, 16).ptr;
+    const std::string bytes = body + "END 2 " + std::string(hex, end) + "\n";
+
+    const std::optional<RunJournal> journal = core::decodeRunJournal(bytes);
+
+    ASSERT_TRUE(journal.has_value());
+    EXPECT_EQ(journal->folder, "/data/");
+    EXPECT_FALSE(journal->folderIdentity.known());
+    ASSERT_EQ(journal->entries.size(), 1u);
+    EXPECT_EQ(journal->entries[0].name, "ReadMe.TXT");
+    EXPECT_FALSE(journal->entries[0].identity.known());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The repair at the start
+
+// A journal entry of a row: the entry's name and target, and the file (by its name in the folder
+// now) whose identity the run recorded for it; empty: a file that is no longer in the folder.
+struct RowEntry {
+    std::string name;
+    std::string targetName;
+    std::string ownFile;
+};
 
 struct RepairRow {
     const char* what;
     // The folder as the killed run left it (each file's content is its own name, unless given as
     // "name=content").
     std::vector<std::string> files;
-    // The journal's entries: name, target, whether "~" + target existed before the run.
-    std::vector<JournalEntry> entries;
+    std::vector<RowEntry> entries;
     // The folder after the repair.
     std::vector<std::string> after;
     std::vector<RepairOutcome> outcomes;
@@ -122,6 +159,27 @@ struct RepairRow {
 
 void PrintTo(const RepairRow& row, std::ostream* out) {
     *out << row.what;
+}
+
+// The journal a run over `files` would have written: the folder's identity and each entry's, read
+// from the platform's listing of the folder as it is now.
+RunJournal journalOf(const TempFolder& files, const std::vector<RowEntry>& entries) {
+    std::error_code error;
+    const platform::LimitedFileListing listing =
+        platform::listFolderFilesUpTo(files.path(), 1000, error);
+    EXPECT_FALSE(error) << error.message();
+    RunJournal journal{platform::folderPrefix(files.path()), listing.folder, {}};
+    for (const RowEntry& entry : entries) {
+        // A file that is gone had an identity that no file of the folder has now.
+        platform::FileIdentity identity{listing.folder.volume, 0x7fffffffffffULL};
+        for (std::size_t index = 0; index < listing.names.size(); ++index) {
+            if (listing.names[index] == entry.ownFile) {
+                identity = listing.identities[index];
+            }
+        }
+        journal.entries.push_back({entry.name, entry.targetName, identity});
+    }
+    return journal;
 }
 
 class RepairAtStart : public testing::TestWithParam<RepairRow> {};
@@ -143,8 +201,7 @@ TEST_P(RepairAtStart, FinishesOnlyWhatTheRunLeftUnderATemporaryName) {
         }
     }
     const std::vector<std::string> contentsBefore = testsupport::sortedContents(files);
-    RunJournal journal{platform::folderPrefix(files.path()), row.entries};
-    journals.writeFile("run-1.journal", core::encodeRunJournal(journal));
+    journals.writeFile("run-1.journal", core::encodeRunJournal(journalOf(files, row.entries)));
 
     const core::RepairReport report = core::repairInterruptedRuns(journals.path());
 
@@ -166,51 +223,73 @@ TEST_P(RepairAtStart, FinishesOnlyWhatTheRunLeftUnderATemporaryName) {
 INSTANTIATE_TEST_SUITE_P(
     Journals, RepairAtStart,
     testing::Values(
-        RepairRow{"the temporary name is present and the target free: the target",
-                  {"~readme.txt=ReadMe.TXT", "Other.TXT"},
-                  {{"ReadMe.TXT", "readme.txt", false}, {"Other.TXT", "other.txt", false}},
-                  {"readme.txt", "Other.TXT"},
-                  {RepairOutcome::ToTarget}},
+        RepairRow{
+            "the temporary name is present and the target free: the target",
+            {"~readme.txt=ReadMe.TXT", "Other.TXT"},
+            {{"ReadMe.TXT", "readme.txt", "~readme.txt"}, {"Other.TXT", "other.txt", "Other.TXT"}},
+            {"readme.txt", "Other.TXT"},
+            {RepairOutcome::ToTarget}},
         RepairRow{"the temporary name is present and the target taken: the old name",
                   {"~readme.txt=ReadMe.TXT", "readme.txt=newcomer"},
-                  {{"ReadMe.TXT", "readme.txt", false}},
+                  {{"ReadMe.TXT", "readme.txt", "~readme.txt"}},
                   {"ReadMe.TXT", "readme.txt"},
                   {RepairOutcome::BackToName},
                   false,
                   testsupport::FileSystemFact::NamesDifferOnlyInCase},
-        RepairRow{"the temporary name existed before the run: untouched",
+        RepairRow{"the temporary name existed before the run: untouched and told",
                   {"ReadMe.TXT", "~readme.txt=bystander"},
-                  {{"ReadMe.TXT", "readme.txt", true}},
+                  {{"ReadMe.TXT", "readme.txt", "ReadMe.TXT"}},
                   {"ReadMe.TXT", "~readme.txt"},
-                  {}},
+                  {RepairOutcome::Unproven}},
         RepairRow{"a temporary name that existed before and the old name gone: untouched",
                   {"~readme.txt=bystander"},
-                  {{"ReadMe.TXT", "readme.txt", true}},
+                  {{"ReadMe.TXT", "readme.txt", ""}},
                   {"~readme.txt"},
-                  {}},
-        RepairRow{"nothing to do: every file under its target or its old name",
-                  {"readme.txt=ReadMe.TXT", "Other.TXT"},
-                  {{"ReadMe.TXT", "readme.txt", false}, {"Other.TXT", "other.txt", false}},
-                  {"readme.txt", "Other.TXT"},
-                  {}},
-        RepairRow{"the old name is still there: the temporary file is not the run's",
-                  {"ReadMe.TXT", "~readme.txt=appeared"},
-                  {{"ReadMe.TXT", "readme.txt", false}},
-                  {"ReadMe.TXT", "~readme.txt"},
-                  {}},
+                  {RepairOutcome::Unproven}},
+        RepairRow{
+            "nothing to do: every file under its target or its old name",
+            {"readme.txt=ReadMe.TXT", "Other.TXT"},
+            {{"ReadMe.TXT", "readme.txt", "readme.txt"}, {"Other.TXT", "other.txt", "Other.TXT"}},
+            {"readme.txt", "Other.TXT"},
+            {}},
+        RepairRow{"a finished file, then another file under its temporary name: untouched",
+                  {"readme.txt=ReadMe.TXT", "~readme.txt=mine"},
+                  {{"ReadMe.TXT", "readme.txt", "readme.txt"}},
+                  {"readme.txt", "~readme.txt"},
+                  {RepairOutcome::Unproven}},
+        RepairRow{"a finished file whose target was taken away, then another under its "
+                  "temporary name: untouched",
+                  {"~readme.txt=mine"},
+                  {{"ReadMe.TXT", "readme.txt", ""}},
+                  {"~readme.txt"},
+                  {RepairOutcome::Unproven}},
+        RepairRow{"two entries share the temporary name: each file gets its own name",
+                  {"a.txt=A.txt", "~a.txt=a.TXT"},
+                  {{"A.txt", "a.txt", "a.txt"}, {"a.TXT", "a.txt", "~a.txt"}},
+                  {"a.txt", "a.TXT"},
+                  {RepairOutcome::BackToName},
+                  false,
+                  testsupport::FileSystemFact::NamesDifferOnlyInCase},
+        RepairRow{"the run's file under its temporary name and the old name taken since",
+                  {"ReadMe.TXT=newcomer", "~readme.txt=ReadMe.TXT"},
+                  {{"ReadMe.TXT", "readme.txt", "~readme.txt"}},
+                  {"ReadMe.TXT", "readme.txt"},
+                  {RepairOutcome::ToTarget},
+                  false,
+                  testsupport::FileSystemFact::NamesDifferOnlyInCase},
         RepairRow{"a temporary name no journal entry names: untouched",
                   {"~other.txt=unrelated", "~readme.txt=ReadMe.TXT"},
-                  {{"ReadMe.TXT", "readme.txt", false}},
+                  {{"ReadMe.TXT", "readme.txt", "~readme.txt"}},
                   {"~other.txt", "readme.txt"},
                   {RepairOutcome::ToTarget}},
         RepairRow{"a name already in the target case, caught between its renames",
                   {"~readme.txt=readme.txt"},
-                  {{"readme.txt", "readme.txt", false}},
+                  {{"readme.txt", "readme.txt", "~readme.txt"}},
                   {"readme.txt"},
                   {RepairOutcome::ToTarget}},
         RepairRow{"a target that begins with a tilde",
                   {"~~tmp.txt=~Tmp.TXT"},
-                  {{"~Tmp.TXT", "~tmp.txt", false}},
+                  {{"~Tmp.TXT", "~tmp.txt", "~~tmp.txt"}},
                   {"~tmp.txt"},
                   {RepairOutcome::ToTarget}}),
     [](const testing::TestParamInfo<RepairRow>& row) {
@@ -228,8 +307,8 @@ TEST(RepairAtStartTest, TargetTakenWhereCaseIsIgnoredKeepsTheTemporaryNameAndThe
     TempFolder journals;
     files.writeFile("~readme.txt", "ReadMe.TXT");
     files.writeFile("readme.txt", "newcomer");
-    RunJournal journal{platform::folderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
-    journals.writeFile("run-1.journal", core::encodeRunJournal(journal));
+    journals.writeFile("run-1.journal", core::encodeRunJournal(journalOf(
+                                            files, {{"ReadMe.TXT", "readme.txt", "~readme.txt"}})));
 
     const core::RepairReport report = core::repairInterruptedRuns(journals.path());
 
@@ -245,8 +324,8 @@ TEST(RepairAtStartTest, ADamagedJournalTouchesNothingIsSetAsideAndIsTold) {
     TempFolder files;
     TempFolder journals;
     files.writeFile("~readme.txt", "ReadMe.TXT");
-    RunJournal journal{platform::folderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
-    std::string bytes = core::encodeRunJournal(journal);
+    std::string bytes =
+        core::encodeRunJournal(journalOf(files, {{"ReadMe.TXT", "readme.txt", "~readme.txt"}}));
     bytes.resize(bytes.size() - 3);
     journals.writeFile("run-1.journal", bytes);
 
@@ -270,7 +349,7 @@ TEST(RepairAtStartTest, AnUnreachableFolderTouchesNothingKeepsTheJournalAndIsTol
         TempFolder gone;
         missingFolder = gone.path();
     }
-    RunJournal journal{missingFolder, {{"ReadMe.TXT", "readme.txt", false}}};
+    RunJournal journal{missingFolder, {}, {{"ReadMe.TXT", "readme.txt", {}}}};
     journals.writeFile("run-1.journal", core::encodeRunJournal(journal));
 
     const core::RepairReport report = core::repairInterruptedRuns(journals.path());
@@ -284,7 +363,7 @@ TEST(RepairAtStartTest, AJournalThatALiveRunHoldsIsLeftAlone) {
     TempFolder files;
     TempFolder journals;
     files.writeFile("~readme.txt", "ReadMe.TXT");
-    RunJournal journal{platform::folderPrefix(files.path()), {{"ReadMe.TXT", "readme.txt", false}}};
+    const RunJournal journal = journalOf(files, {{"ReadMe.TXT", "readme.txt", "~readme.txt"}});
     std::error_code error;
     const auto held =
         platform::HeldJournal::create(journals.path(), core::encodeRunJournal(journal), error);
@@ -351,6 +430,11 @@ TEST_F(RunJournalTest, WrittenBeforeTheFirstRenameAndDeletedAtTheEnd) {
     };
     core::RunEnvironment environment;
     environment.journalFolder = journals.path();
+    environment.fileIdentities = view.identities();
+    std::error_code error;
+    const platform::LimitedFileListing listing =
+        platform::listFolderFilesUpTo(files.path(), 100, error);
+    ASSERT_FALSE(error);
     const core::RunReport report =
         core::ConversionRun(view, state, CaseDirection::Lower, environment);
 
@@ -361,18 +445,86 @@ TEST_F(RunJournalTest, WrittenBeforeTheFirstRenameAndDeletedAtTheEnd) {
     const std::optional<RunJournal> journal = core::decodeRunJournal(bytes);
     ASSERT_TRUE(journal.has_value());
     EXPECT_EQ(journal->folder, platform::folderPrefix(files.path()));
+    EXPECT_TRUE(journal->folderIdentity.known());
+    EXPECT_EQ(journal->folderIdentity, listing.folder);
     ASSERT_EQ(journal->entries.size(), 2u);
     EXPECT_EQ(journal->entries[0].name, "Beta.TXT");
     EXPECT_EQ(journal->entries[0].targetName, "beta.txt");
-    EXPECT_FALSE(journal->entries[0].temporaryExisted);
+    EXPECT_EQ(journal->entries[0].identity, listing.identities[1]);
     EXPECT_EQ(journal->entries[1].name, "Gamma.TXT");
     EXPECT_EQ(journal->entries[1].targetName, "gamma.txt");
-    EXPECT_TRUE(journal->entries[1].temporaryExisted);
+    EXPECT_EQ(journal->entries[1].identity, listing.identities[2]);
+    EXPECT_TRUE(journal->entries[1].identity.known());
+    EXPECT_NE(journal->entries[0].identity, journal->entries[1].identity);
 
     EXPECT_TRUE(journals.entries().empty()) << "the journal outlived its run";
     ASSERT_EQ(report.failures.size(), 1u);  // Gamma.TXT: "~gamma.txt" is taken
     EXPECT_EQ(files.entries(), sorted({"Alpha.TXT", "beta.txt", "Gamma.TXT", "~gamma.txt"}));
 }
+
+// No journal, no rename: a run cut short could otherwise leave a file under "~" with nothing to
+// tell the next start of it. The user hears why, before any file is touched.
+struct NoJournalRow {
+    const char* what;
+    // Prepares the place of the journal folder; gives the environment's folder and error.
+    void (*prepare)(const TempFolder& journals, core::RunEnvironment& environment);
+};
+
+void PrintTo(const NoJournalRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class NoJournal : public testing::TestWithParam<NoJournalRow> {};
+
+TEST_P(NoJournal, RenamesNothingAndSaysWhy) {
+    TempFolder files;
+    TempFolder journals;
+    files.writeFile("Alpha.TXT");
+    files.writeFile("Beta.TXT");
+    core::MainWindowState state;
+    FakeMainWindowView view;
+    view.showFolder(files.path());
+    view.selectAll();
+    core::RunEnvironment environment;
+    environment.fileIdentities = view.identities();
+    GetParam().prepare(journals, environment);
+
+    const core::RunReport report =
+        core::ConversionRun(view, state, CaseDirection::Lower, environment);
+
+    EXPECT_EQ(files.entries(), sorted({"Alpha.TXT", "Beta.TXT"}));
+    EXPECT_TRUE(report.journalError);
+    EXPECT_FALSE(report.succeeded());
+    EXPECT_FALSE(report.nothingToTell());
+    const std::string text = core::runReportText(report);
+    EXPECT_NE(text.find("无法写入本次转换的记录"), std::string::npos) << text;
+    EXPECT_NE(text.find("本次没有改动任何文件"), std::string::npos) << text;
+    // The run ended as every run ends.
+    EXPECT_TRUE(state.SelectionFlags.empty());
+    EXPECT_TRUE(view.enabled(core::Control::Drive1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, NoJournal,
+    testing::Values(NoJournalRow{"a file where the journal folder should be",
+                                 [](const TempFolder& journals, core::RunEnvironment& environment) {
+                                     journals.writeFile("state");
+                                     environment.journalFolder = journals.pathOf("state");
+                                 }},
+                    NoJournalRow{"under a file",
+                                 [](const TempFolder& journals, core::RunEnvironment& environment) {
+                                     journals.writeFile("state");
+                                     environment.journalFolder =
+                                         journals.pathOf("state") + "/orvanta";
+                                 }},
+                    NoJournalRow{"the user has no state folder",
+                                 [](const TempFolder&, core::RunEnvironment& environment) {
+                                     environment.journalFolderError =
+                                         std::make_error_code(std::errc::no_such_file_or_directory);
+                                 }}),
+    [](const testing::TestParamInfo<NoJournalRow>& row) {
+        return testsupport::alphanumericName(row.param.what);
+    });
 
 TEST_F(RunJournalTest, NoSelectionWritesNoJournal) {
     files.writeFile("Alpha.TXT");

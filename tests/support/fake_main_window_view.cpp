@@ -1,5 +1,6 @@
 #include "support/fake_main_window_view.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "core/file_listing.h"
@@ -13,18 +14,22 @@ std::string controlName(forms::MainControl control) {
 
 void FakeMainWindowView::setEntries(std::vector<std::string> names) {
     names_ = std::move(names);
+    identities_.clear();
     selected_.assign(names_.size(), false);
 }
 
 void FakeMainWindowView::showFolder(const std::string& folderPath, core::MainWindowState* state) {
     folder = folderPath;
     std::error_code error;
-    std::vector<platform::RawName> files = platform::listFolderFiles(folderPath, error);
+    platform::LimitedFileListing listing =
+        platform::listFolderFilesUpTo(folderPath, std::numeric_limits<std::size_t>::max(), error);
     if (error) {
         throw std::runtime_error("cannot list " + folderPath + ": " + error.message());
     }
     core::MainWindowState ownState;
-    core::ShowFiles(*this, state != nullptr ? *state : ownState, std::move(files));
+    core::MainWindowState& shown = state != nullptr ? *state : ownState;
+    core::ShowFiles(*this, shown, std::move(listing.names), std::move(listing.identities));
+    identities_ = shown.FileIdentities;
     // Setting up the list is the test's doing, not an event to record.
     log.pop_back();
 }

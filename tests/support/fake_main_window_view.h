@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/main_window_view.h"
+#include "platform/folder_listing.h"
 #include "platform/volumes.h"
 
 namespace testsupport {
@@ -32,6 +33,8 @@ public:
     void select(std::initializer_list<int> indexes);
     std::vector<std::string> selectedNames() const;
     const std::vector<std::string>& names() const { return names_; }
+    // The identities of the listed folder's entries, in list order (empty for setEntries()).
+    const std::vector<platform::FileIdentity>& identities() const { return identities_; }
 
     // Drive1 over these drives: selectDriveOf picks the drive a path lies on, by its text.
     std::shared_ptr<platform::Volumes> volumes;
