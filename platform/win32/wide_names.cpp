@@ -149,19 +149,68 @@ std::optional<std::wstring> widePath(std::string_view path) {
 }
 
 std::optional<std::wstring> extendedPath(std::string_view path) {
-    std::optional<std::wstring> full = widePath(path);
-    if (!full || full->rfind(L"\\\\?\\", 0) == 0) {
-        return full;
+    std::optional<std::wstring> wide = fromWtf8(path);
+    if (!wide || wide->empty() || wide->rfind(L"\\\\?\\", 0) == 0) {
+        return wide;
     }
-    const std::wstring& text = *full;
-    if (text.size() >= 3 && text[1] == L':' && text[2] == L'\\') {
-        return L"\\\\?\\" + text;  // C:\...
+    for (wchar_t& unit : *wide) {
+        if (unit == L'/') {
+            unit = L'\\';
+        }
     }
-    if (text.size() > 2 && text[0] == L'\\' && text[1] == L'\\' && text[2] != L'.' &&
-        text[2] != L'?') {
-        return L"\\\\?\\UNC\\" + text.substr(2);  // \\server\share\...
+    // The root: "C:" or "\\server\share". A path that has neither is made absolute by the system
+    // first (its last name may then lose a trailing dot; relative paths are not the program's).
+    std::wstring text = *wide;
+    const auto isDriveRoot = [](const std::wstring& t) {
+        return t.size() >= 3 && t[1] == L':' && t[2] == L'\\';
+    };
+    const auto isShare = [](const std::wstring& t) {
+        return t.size() > 2 && t[0] == L'\\' && t[1] == L'\\' && t[2] != L'.' && t[2] != L'?';
+    };
+    if (!isDriveRoot(text) && !isShare(text)) {
+        const std::optional<std::wstring> full = widePath(path);
+        if (!full || (!isDriveRoot(*full) && !isShare(*full))) {
+            return full;
+        }
+        text = *full;
     }
-    return full;
+    std::wstring out;
+    std::size_t rest = 0;
+    if (isDriveRoot(text)) {
+        out = L"\\\\?\\" + text.substr(0, 2);
+        rest = 3;
+    } else {
+        // \\server\share: both names belong to the root.
+        std::size_t end = text.find(L'\\', 2);
+        end = end == std::wstring::npos ? text.size() : text.find(L'\\', end + 1);
+        end = end == std::wstring::npos ? text.size() : end;
+        out = L"\\\\?\\UNC\\" + text.substr(2, end - 2);
+        rest = end;
+    }
+    const std::size_t rootLength = out.size();
+    // The names below the root as they are, but "." and "..", which only the system's path
+    // rules resolve, resolved here: the "\\?\" form takes every name literally.
+    while (rest < text.size()) {
+        std::size_t end = text.find(L'\\', rest);
+        if (end == std::wstring::npos) {
+            end = text.size();
+        }
+        const std::wstring_view name(text.data() + rest, end - rest);
+        if (name == L"..") {
+            const std::size_t last = out.rfind(L'\\');
+            if (last != std::wstring::npos && last >= rootLength) {
+                out.resize(last);
+            }
+        } else if (!name.empty() && name != L".") {
+            out += L'\\';
+            out += name;
+        }
+        rest = end + 1;
+    }
+    if (out.size() == rootLength) {
+        out += L'\\';  // the root itself
+    }
+    return out;
 }
 
 }  // namespace platform::win32

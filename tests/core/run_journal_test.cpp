@@ -17,6 +17,7 @@
 #include "platform/run_journal_file.h"
 #include "support/conversion_on_disk.h"
 #include "support/fake_main_window_view.h"
+#include "support/interrupted_run.h"
 #include "support/param_name.h"
 #include "support/system_facts.h"
 #include "support/temp_folder.h"
@@ -136,13 +137,7 @@ TEST(RunJournalCodingTest, AJournalOfTheEarlierVersionIsReadWithoutIdentities) {
 // ---------------------------------------------------------------------------------------------
 // The repair at the start
 
-// A journal entry of a row: the entry's name and target, and the file (by its name in the folder
-// now) whose identity the run recorded for it; empty: a file that is no longer in the folder.
-struct RowEntry {
-    std::string name;
-    std::string targetName;
-    std::string ownFile;
-};
+using RowEntry = testsupport::InterruptedFile;
 
 struct RepairRow {
     const char* what;
@@ -161,25 +156,8 @@ void PrintTo(const RepairRow& row, std::ostream* out) {
     *out << row.what;
 }
 
-// The journal a run over `files` would have written: the folder's identity and each entry's, read
-// from the platform's listing of the folder as it is now.
 RunJournal journalOf(const TempFolder& files, const std::vector<RowEntry>& entries) {
-    std::error_code error;
-    const platform::LimitedFileListing listing =
-        platform::listFolderFilesUpTo(files.path(), 1000, error);
-    EXPECT_FALSE(error) << error.message();
-    RunJournal journal{platform::folderPrefix(files.path()), listing.folder, {}};
-    for (const RowEntry& entry : entries) {
-        // A file that is gone had an identity that no file of the folder has now.
-        platform::FileIdentity identity{listing.folder.volume, 0x7fffffffffffULL};
-        for (std::size_t index = 0; index < listing.names.size(); ++index) {
-            if (listing.names[index] == entry.ownFile) {
-                identity = listing.identities[index];
-            }
-        }
-        journal.entries.push_back({entry.name, entry.targetName, identity});
-    }
-    return journal;
+    return testsupport::interruptedRunJournal(files.path(), entries);
 }
 
 class RepairAtStart : public testing::TestWithParam<RepairRow> {};

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,50 @@ TEST(WidePathTest, MakesRelativePathsAbsoluteAndLongPathsExtended) {
     EXPECT_EQ(extended->rfind(L"\\\\?\\C:\\", 0), 0u);
     EXPECT_FALSE(platform::win32::widePath("C:\\bad\xFF").has_value());
 }
+
+// Every path of a file in the "\\?\" form, every name in it as it stands.
+struct ExtendedRow {
+    const char* what;
+    std::string path;
+    std::wstring expected;
+};
+
+void PrintTo(const ExtendedRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class ExtendedPathTest : public testing::TestWithParam<ExtendedRow> {};
+
+TEST_P(ExtendedPathTest, KeepsEveryNameAsItStands) {
+    const std::optional<std::wstring> extended = platform::win32::extendedPath(GetParam().path);
+    ASSERT_TRUE(extended.has_value());
+    EXPECT_EQ(*extended, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ExtendedPathTest,
+    testing::Values(
+        ExtendedRow{"a trailing dot", "C:\\data\\FOO.", L"\\\\?\\C:\\data\\FOO."},
+        ExtendedRow{"a trailing space", "C:\\data\\Bar ", L"\\\\?\\C:\\data\\Bar "},
+        ExtendedRow{"a device name", "C:\\data\\CON", L"\\\\?\\C:\\data\\CON"},
+        ExtendedRow{"a device name with an extension", "C:\\data\\aux.txt",
+                    L"\\\\?\\C:\\data\\aux.txt"},
+        ExtendedRow{"slashes, dot and dot dot", "C:/data/./old/../new\\", L"\\\\?\\C:\\data\\new"},
+        ExtendedRow{"dot dot above the root", "C:\\..\\data", L"\\\\?\\C:\\data"},
+        ExtendedRow{"a drive root", "C:\\", L"\\\\?\\C:\\"},
+        ExtendedRow{"a share", "\\\\server\\share\\dir\\FOO.",
+                    L"\\\\?\\UNC\\server\\share\\dir\\FOO."},
+        ExtendedRow{"a share's root", "\\\\server\\share", L"\\\\?\\UNC\\server\\share\\"},
+        ExtendedRow{"already extended", "\\\\?\\C:\\data\\FOO.", L"\\\\?\\C:\\data\\FOO."},
+        ExtendedRow{"past 260 characters", "C:\\" + std::string(300, 'x'),
+                    L"\\\\?\\C:\\" + std::wstring(300, L'x')}),
+    [](const testing::TestParamInfo<ExtendedRow>& row) {
+        std::string name;
+        for (const char c : std::string(row.param.what)) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
 
 // A real file whose name holds a lone surrogate: listed as WTF-8, left alone by the case mapping,
 // renamed both ways through the program's byte strings.

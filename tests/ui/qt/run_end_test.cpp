@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/volumes.h"
 #include "support/fake_volume_source.h"
+#include "support/interrupted_run.h"
 #include "support/temp_folder.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/folder_list.h"
@@ -74,8 +75,8 @@ private Q_SLOTS:
         folder.writeFile("Other.TXT");
         ui::qt::MainWindow& window = makeWindow();
         QCOMPARE(window.presenter().openFolder(folder.path()), 0);
-        core::RunJournal journal{platform::folderPrefix(folder.path()),
-                                 {{"ReadMe.TXT", "readme.txt", false}}};
+        const core::RunJournal journal = testsupport::interruptedRunJournal(
+            folder.path(), {{"ReadMe.TXT", "readme.txt", "~readme.txt"}});
         journals_->writeFile("run-1.journal", core::encodeRunJournal(journal));
 
         window.finishStartUp();

@@ -19,6 +19,7 @@
 #include "platform/volumes.h"
 #include "support/absent_drive.h"
 #include "support/fake_volume_source.h"
+#include "support/interrupted_run.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/form_builder.h"
 #include "ui/win32/geometry.h"
@@ -383,8 +384,8 @@ TEST(RunJournalWin32Test, AnInterruptedRunIsRepairedAtTheStartAndTheUserIsTold) 
     // The run was killed between the two renames of ReadMe.TXT: the file is under its temporary
     // name and the journal is left in the journal folder.
     WindowInFolder test({"~readme.txt", "notes.md"});
-    const core::RunJournal journal{platform::folderPrefix(test.folder().path()),
-                                   {{"ReadMe.TXT", "readme.txt", false}}};
+    const core::RunJournal journal = testsupport::interruptedRunJournal(
+        test.folder().path(), {{"ReadMe.TXT", "readme.txt", "~readme.txt"}});
     test.journals().writeFile("run-1.journal", core::encodeRunJournal(journal));
     EXPECT_EQ(sorted(test.entries()), sorted({"notes.md", "~readme.txt"}));
 
