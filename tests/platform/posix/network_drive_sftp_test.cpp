@@ -3,16 +3,23 @@
 // test's own sshd, and the drive list read from this process's mount table then shows the share
 // as a drive under the gvfsd-fuse mount.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/file_renamer.h"
 #include "platform/network_mount.h"
 #include "platform/posix/mount_table.h"
 #include "platform/volumes.h"
@@ -158,4 +165,52 @@ TEST_F(NetworkDriveSftpTest, WrongPasswordFailsWithTheMounterErrorAndMountsNothi
     for (const std::string& mountPoint : driveMountPoints()) {
         EXPECT_FALSE(platform::pathIsOnMount(mountPoint, share_->fuseMountPoint())) << mountPoint;
     }
+}
+
+// On the share as gvfsd-fuse shows it, a rename never replaces a file; a rename to a free name
+// either works or, where the file system gives no way to rename without that risk, is refused
+// with its reason (and then nothing changes).
+TEST_F(NetworkDriveSftpTest, RenamesOnTheShareNeverReplaceAFile) {
+    const platform::MountOutcome outcome =
+        connect(/*userInAddress=*/true, share_->user(), share_->password());
+    ASSERT_TRUE(outcome.connected) << outcome.errorText;
+    // A folder that the share's user may write in, made on this side (the server is this machine).
+    const std::string local = share_->servedFolder() + "/renames";
+    ASSERT_EQ(::mkdir(local.c_str(), 0777), 0) << std::strerror(errno);
+    ASSERT_EQ(::chmod(local.c_str(), 0777), 0);
+    const std::string folder = share_->shareFolder(true) + local;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const std::string marker = share_->shareFolder(true) + share_->servedFolder() + "/" +
+                               testsupport::SftpShare::kMarkerName;
+    while (readWhole(marker).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    for (const char* name : {"First.TXT", "Second.TXT"}) {
+        std::ofstream file(folder + "/" + name, std::ios::binary);
+        file << name;
+        file.close();
+        ASSERT_TRUE(file) << "cannot write " << name << " on the share: " << std::strerror(errno);
+    }
+    {
+        const platform::FolderRenamer renamer(folder);
+        ASSERT_FALSE(renamer.openError()) << renamer.openError().message();
+        EXPECT_TRUE(renamer.renameNoReplace("First.TXT", "Second.TXT"));
+        EXPECT_EQ(readWhole(folder + "/Second.TXT"), "Second.TXT");
+        EXPECT_EQ(readWhole(folder + "/First.TXT"), "First.TXT");
+
+        const std::error_code toFree = renamer.renameNoReplace("First.TXT", "~first.txt");
+        if (toFree) {
+            EXPECT_EQ(toFree, platform::replaceRiskError()) << toFree.message();
+            EXPECT_EQ(readWhole(folder + "/First.TXT"), "First.TXT");
+        } else {
+            EXPECT_EQ(readWhole(folder + "/~first.txt"), "First.TXT");
+        }
+        std::cout << "[ share    ] a rename to a free name on gvfsd-fuse: "
+                  << (toFree ? "refused, " + toFree.message() : std::string("done")) << "\n";
+    }
+    for (const char* name : {"First.TXT", "Second.TXT", "~first.txt"}) {
+        std::remove((local + "/" + name).c_str());
+    }
+    ::rmdir(local.c_str());
+    EXPECT_EQ(share_->unmount(share_->address(true)), "");
 }
