@@ -106,6 +106,7 @@ public:
 
 private:
     std::vector<std::string> names_;
+    std::vector<platform::FileIdentity> identities_;
     std::vector<bool> selected_;
     std::vector<bool> disabled_ = std::vector<bool>(forms::mainForm().controls.size(), false);
 };

@@ -32,8 +32,9 @@ cleanup() {
     [ -n "$server" ] && kill -CONT "$server" 2>/dev/null || true
     [ -n "$app" ] && kill -KILL "$app" 2>/dev/null || true
     [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
-    wait 2>/dev/null || true
     umount "$work/share" 2>/dev/null || umount -l "$work/share" 2>/dev/null || true
+    [ -n "$server" ] && kill "$server" 2>/dev/null || true
+    wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,7 +47,7 @@ fail() {
 truncate -s 32M "$work/fat.img"
 mkfs.fat -F 16 "$work/fat.img" >/dev/null
 mkdir "$work/share"
-fusefat -f -o rw+ "$work/fat.img" "$work/share" 2>"$work/fusefat.log" &
+fusefat -f -o rw+ "$work/fat.img" "$work/share" </dev/null >"$work/fusefat.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do
     mountpoint -q "$work/share" && break
