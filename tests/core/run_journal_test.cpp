@@ -479,7 +479,7 @@ TEST_P(NoJournal, RenamesNothingAndSaysWhy) {
     EXPECT_NE(text.find("本次没有改动任何文件"), std::string::npos) << text;
     // The run ended as every run ends.
     EXPECT_TRUE(state.SelectionFlags.empty());
-    EXPECT_TRUE(view.enabled(core::Control::Drive1));
+    EXPECT_TRUE(view.enabled(forms::MainControl::Drive1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
