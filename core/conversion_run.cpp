@@ -72,8 +72,8 @@ std::optional<RenameFailure> convertOne(const platform::FolderRenamer& renamer,
 //     a name too long for the "~", stopped only the round trip).
 //   - When the folder cannot be read any more, the renames that succeeded are reported as not
 //     confirmed, never as not done.
-void verifyAgainstFolder(const platform::FolderRenamer& renamer,
-                         std::vector<EntryOutcome>& outcomes) {
+void verifyAgainstFolder(const std::shared_ptr<const platform::FolderRenamer>& renamer,
+                         std::vector<EntryOutcome>& outcomes, const FileSystemAccess& fileSystem) {
     const auto alreadyThere = [](const EntryOutcome& outcome) {
         return outcome.failure && outcome.failure->step == FailedStep::FirstRename &&
                outcome.name == outcome.targetName;
@@ -84,8 +84,23 @@ void verifyAgainstFolder(const platform::FolderRenamer& renamer,
     if (!anyToCheck) {
         return;
     }
-    std::error_code error;
-    const std::vector<std::string> names = renamer.listNames(error);
+    struct Listed {
+        std::vector<std::string> names;
+        std::error_code error;
+    };
+    std::optional<Listed> listed = fileSystem.run(
+        [renamer] {
+            Listed result;
+            result.names = renamer->listNames(result.error);
+            return result;
+        },
+        FileSystemAccess::kListingLimit);
+    if (!listed) {
+        listed.emplace();
+        listed->error = std::make_error_code(std::errc::timed_out);
+    }
+    const std::vector<std::string>& names = listed->names;
+    const std::error_code error = listed->error;
     if (error) {
         for (EntryOutcome& outcome : outcomes) {
             if (!outcome.failure) {
@@ -125,7 +140,7 @@ std::vector<std::string> selectedTargets(const MainWindowView& view, const MainW
 // The journal of this run: the folder the renames go through and, for each selected entry, its
 // name, its target and its identity as the list read it; written straight into one buffer. Null,
 // with `error` set, when it could not be written (or there is no folder for it).
-std::unique_ptr<platform::HeldJournal> writeJournal(
+std::shared_ptr<platform::HeldJournal> writeJournal(
     const RunEnvironment& environment, const platform::FolderRenamer& renamer,
     const std::string& folderPrefix, const MainWindowView& view, const MainWindowState& state,
     const std::vector<std::string>& targets, std::error_code& error) {
@@ -148,12 +163,27 @@ std::unique_ptr<platform::HeldJournal> writeJournal(
             writer.add(view.fileName(index), targets[selected++], identity);
         }
     }
-    std::unique_ptr<platform::HeldJournal> journal =
-        platform::HeldJournal::create(environment.journalFolder, std::move(writer).finish(), error);
-    if (!journal && !error) {
+    // Written and flushed on the file-system thread: the state folder may itself be on a share.
+    struct Written {
+        std::shared_ptr<platform::HeldJournal> journal;
+        std::error_code error;
+    };
+    std::optional<Written> written = environment.fileSystem.run(
+        [folder = environment.journalFolder, content = std::move(writer).finish()] {
+            Written result;
+            result.journal = platform::HeldJournal::create(folder, content, result.error);
+            return result;
+        },
+        FileSystemAccess::kRenameLimit);
+    if (!written) {
+        error = std::make_error_code(std::errc::timed_out);
+        return nullptr;
+    }
+    error = written->error;
+    if (!written->journal && !error) {
         error = std::make_error_code(std::errc::io_error);
     }
-    return journal;
+    return std::move(written->journal);
 }
 
 }  // namespace
@@ -189,20 +219,36 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
 
     // Every rename is relative to the folder opened here, so the run stays in this folder even if
     // its path is swapped meanwhile.
-    const platform::FolderRenamer renamer(folderPrefix);
+    // The folder is opened on the file-system thread, which shares the renamer with every call
+    // made on it: a call left waiting for a share that stopped answering keeps what it uses.
+    const FileSystemAccess& fileSystem = environment.fileSystem;
     std::vector<std::string> targets = selectedTargets(view, state, direction);
+    std::shared_ptr<const platform::FolderRenamer> renamer;
+    if (!targets.empty()) {
+        std::optional<std::shared_ptr<const platform::FolderRenamer>> opened = fileSystem.run(
+            [folderPrefix] {
+                return std::shared_ptr<const platform::FolderRenamer>(
+                    std::make_shared<platform::FolderRenamer>(folderPrefix));
+            },
+            FileSystemAccess::kListingLimit);
+        if (opened) {
+            renamer = std::move(*opened);
+        } else {
+            report.folderNotAnswering = true;
+        }
+    }
     // Held until the run has ended; deleted with it. A run that would need one and has none
     // renames nothing: a crash could then leave a file under "~" that no start knows of.
-    std::unique_ptr<platform::HeldJournal> journal;
+    std::shared_ptr<platform::HeldJournal> journal;
     const bool wantsJournal = !environment.journalFolder.empty() || environment.journalFolderError;
-    if (wantsJournal && !targets.empty()) {
-        journal = writeJournal(environment, renamer, folderPrefix, view, state, targets,
+    if (renamer && wantsJournal) {
+        journal = writeJournal(environment, *renamer, folderPrefix, view, state, targets,
                                report.journalError);
         if (!journal) {
             report.journalFolder = environment.journalFolder;
         }
     }
-    const bool mayRename = !report.journalError;
+    const bool mayRename = !report.folderNotAnswering && !report.journalError;
     std::vector<EntryOutcome> outcomes;
     outcomes.reserve(targets.size());
     std::size_t selected = 0;
@@ -220,7 +266,26 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
         if (state.SelectionFlags[static_cast<std::size_t>(index)] && selected < targets.size()) {
             EntryOutcome outcome{view.fileName(index), std::move(targets[selected++]),
                                  std::nullopt};
-            outcome.failure = convertOne(renamer, outcome.name, outcome.targetName);
+            std::optional<std::optional<RenameFailure>> converted = fileSystem.run(
+                [renamer, name = outcome.name, target = outcome.targetName] {
+                    return convertOne(*renamer, name, target);
+                },
+                FileSystemAccess::kRenameLimit);
+            if (!converted) {
+                // The share did not answer for this file, or the program is ending meanwhile:
+                // the run stops here, and what becomes of the file is the share's. The journal
+                // stays for the next start.
+                report.notAnswered =
+                    RenameFailure{outcome.name, outcome.targetName, FailedStep::FirstRename,
+                                  std::make_error_code(std::errc::timed_out)};
+                report.notReached = static_cast<std::size_t>(state.TotalFiles) -
+                                    static_cast<std::size_t>(state.DoneFiles) - 1;
+                if (journal) {
+                    journal->keep();
+                }
+                break;
+            }
+            outcome.failure = std::move(*converted);
             outcomes.push_back(std::move(outcome));
             ++state.DoneFiles;
             UpdateProgress(view, state, state.DoneFiles);
@@ -228,8 +293,10 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
         view.yield();
     }
 
-    RereadFiles(view, state);
-    verifyAgainstFolder(renamer, outcomes);
+    RereadFiles(view, state, fileSystem);
+    if (renamer) {
+        verifyAgainstFolder(renamer, outcomes, fileSystem);
+    }
 
     const std::size_t snapshotLength = state.SelectionFlags.size();
     for (std::size_t element = 0; element < snapshotLength; ++element) {

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "core/case_mapping.h"
+#include "core/file_system_access.h"
 #include "core/main_window_state.h"
 #include "core/main_window_view.h"
 #include "platform/folder_listing.h"
@@ -48,12 +50,21 @@ struct RunReport {
     // reason, and the folder where the journal was to be.
     std::error_code journalError;
     std::string journalFolder;
+    // The folder's file system stopped answering: the run stopped at this file (its name and
+    // target), whose renames were left to the share; notReached counts the files after it. The
+    // journal is kept, so the next start finishes or undoes that file.
+    std::optional<RenameFailure> notAnswered;
+    // The folder itself did not answer when the run began: nothing was renamed.
+    bool folderNotAnswering = false;
 
     // Every selected entry ended under its target name (or is one of the notReached ones).
-    bool succeeded() const { return failures.empty() && !journalError; }
+    bool succeeded() const {
+        return failures.empty() && !journalError && !notAnswered && !folderNotAnswering;
+    }
     // Nothing that the user must be told.
     bool nothingToTell() const {
-        return failures.empty() && unlistedFiles == 0 && !stopped && !journalError;
+        return failures.empty() && unlistedFiles == 0 && !stopped && !journalError &&
+               !notAnswered && !folderNotAnswering;
     }
 };
 
@@ -68,6 +79,10 @@ struct RunEnvironment {
     // (platform::LimitedFileListing::identities). The journal records them, so that the next start
     // can tell the run's own files from others; an entry without one is never touched there.
     std::vector<platform::FileIdentity> fileIdentities;
+    // How the run reaches the folder: each call that can block (opening it, each file's renames,
+    // the journal, the listings afterwards) on the file-system thread, bounded; directly when no
+    // thread is given.
+    FileSystemAccess fileSystem;
     // Asked between two entries; once it answers true the run stops there and ends as usual
     // (re-read, controls enabled, recount), with the report saying so.
     std::function<bool()> stopRequested;

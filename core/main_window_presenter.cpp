@@ -341,6 +341,11 @@ RunEnvironment MainWindowPresenter::runEnvironment() {
     environment.journalFolderError = journalFolderError_;
     environment.fileIdentities = state_.FileIdentities;
     environment.stopRequested = [this] { return endRequested_; };
+    // A run's waits are its yields: the window paints and takes input (the run has disabled what
+    // could start other work), and an end of the program abandons the call in hand.
+    environment.fileSystem.thread = &fileSystemThread_;
+    environment.fileSystem.waiting.whileWaiting = [this] { view_.yield(); };
+    environment.fileSystem.waiting.giveUp = [this] { return endRequested_; };
     return environment;
 }
 

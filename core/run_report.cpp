@@ -68,6 +68,21 @@ std::string runReportText(const RunReport& report) {
                    "没有这份记录，转换一旦被意外中断，就无法找回停留在临时名称下的文件，"
                    "因此本次没有改动任何文件。");
     }
+    if (report.folderNotAnswering) {
+        appendLine(text, "文件夹没有应答（网络共享或磁盘可能已停止响应），本次没有改动任何文件。");
+    }
+    if (report.notAnswered) {
+        appendLine(text, "转换停在“" + shown(report.notAnswered->name) +
+                             "”：文件夹没有应答（网络共享或磁盘可能已停止响应）。");
+        appendLine(text, "此文件可能仍用原名，也可能已改为“~" +
+                             shown(report.notAnswered->targetName) + "”或“" +
+                             shown(report.notAnswered->targetName) +
+                             "”；下次启动时程序会检查并完成它。");
+        if (report.notReached > 0) {
+            appendLine(text, "其后选中的 " + std::to_string(report.notReached) +
+                                 " 个文件未被转换，仍保持原名。");
+        }
+    }
     // The files that were not renamed first, then those renamed but not confirmed: the second
     // kind is not a failure to rename, and the heading says so.
     std::vector<const RenameFailure*> notRenamed;

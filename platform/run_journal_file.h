@@ -35,12 +35,18 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // The run could not finish what it began (a share stopped answering in the middle of a
+    // file's renames): the journal is left in place when this object goes, so that the next
+    // start finds that file and finishes or undoes it.
+    void keep() { kept_ = true; }
+
     struct Handle;
 
 private:
     HeldJournal(std::string path, std::unique_ptr<Handle> handle);
     std::string path_;
     std::unique_ptr<Handle> handle_;
+    bool kept_ = false;
 };
 
 // A journal that no live process holds: the run that wrote it ended without deleting it. Claimed

@@ -139,7 +139,9 @@ HeldJournal::HeldJournal(std::string path, std::unique_ptr<Handle> handle)
 
 HeldJournal::~HeldJournal() {
     // Removed while still locked, so no other instance can claim it in between.
-    ::unlink(path_.c_str());
+    if (!kept_) {
+        ::unlink(path_.c_str());
+    }
     ::close(handle_->fd);
 }
 

@@ -118,7 +118,7 @@ HeldJournal::HeldJournal(std::string path, std::unique_ptr<Handle> handle)
 
 HeldJournal::~HeldJournal() {
     // Deleted while still held, so no other instance can claim it in between.
-    if (const std::optional<std::wstring> wide = win32::extendedPath(path_)) {
+    if (const std::optional<std::wstring> wide = win32::extendedPath(path_); wide && !kept_) {
         DeleteFileW(wide->c_str());
     }
     CloseHandle(handle_->file);

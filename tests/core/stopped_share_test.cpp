@@ -184,4 +184,52 @@ TEST_F(StoppedShare, AnEndAskedForWhileACallWaitsEndsTheProgramAtOnce) {
     EXPECT_TRUE(view_.ended);
 }
 
+// A run in a folder of the share whose server stopped after the list was read: the run cannot
+// open the folder within the limit, renames nothing, ends as usual with the window given its turns
+// meanwhile, and the report says why; once the server is back every file is as it was.
+TEST_F(StoppedShare, ARunInAFolderThatStoppedAnsweringRenamesNothingAndSaysWhy) {
+    share_->writeFile("Second.JPG");
+    startIn(share_->path());
+    ASSERT_EQ(view_.names().size(), 2u);
+    view_.selectAll();
+    stopServer();
+    int yields = 0;
+    view_.onYield = [&](int) { ++yields; };
+    const auto started = std::chrono::steady_clock::now();
+    presenter_->Command1Click(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              core::FileSystemAccess::kListingLimit * 3 + 2s);
+
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].kind, MessageKind::Warning);
+    EXPECT_NE(view_.messages[0].text.find("没有应答"), std::string::npos) << view_.messages[0].text;
+    EXPECT_GT(yields, 100) << "the window got no turns while the run waited";
+    EXPECT_TRUE(view_.enabled(forms::MainControl::Drive1)) << "the run ended as usual";
+
+    fat_->resumeServer();
+    EXPECT_EQ(share_->readFile("Photo.JPG"), "Photo.JPG");
+    EXPECT_EQ(share_->readFile("Second.JPG"), "Second.JPG");
+}
+
+// The program asked to end while the run waits for the stopped share: the wait is abandoned at
+// once and the program ends.
+TEST_F(StoppedShare, AnEndAskedForWhileTheRunWaitsEndsItAtOnce) {
+    startIn(share_->path());
+    view_.selectAll();
+    stopServer();
+    bool asked = false;
+    view_.onYield = [&](int yield) {
+        if (!asked && yield > 20 && !view_.enabled(forms::MainControl::Drive1)) {
+            asked = true;
+            presenter_->requestEnd();
+        }
+    };
+    const auto started = std::chrono::steady_clock::now();
+    presenter_->Command1Click(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
+    EXPECT_TRUE(view_.closed);
+    EXPECT_TRUE(view_.ended);
+    EXPECT_TRUE(view_.messages.empty()) << "no box on the way out";
+}
+
 }  // namespace
