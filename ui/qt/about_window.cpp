@@ -21,13 +21,27 @@ AboutWindow::AboutWindow(QWidget* owner, OpenWebsite opener)
 }
 
 void AboutWindow::buildControls() {
-    const FormWidgets built = buildForm(*this, forms::aboutForm());
     using C = forms::AboutControl;
+    // The website's address is a link label, which assistive technology can also press.
+    const forms::Control& linkRow =
+        forms::aboutForm().controls[static_cast<std::size_t>(C::visitsite)];
+    const auto make = [&linkRow](const forms::Control& control, QWidget* container) -> QWidget* {
+        if (&control != &linkRow) {
+            return nullptr;
+        }
+        auto* link =
+            new LinkLabel(QString::fromUtf8(control.caption.data(),
+                                            static_cast<qsizetype>(control.caption.size())),
+                          container);
+        link->setTextFormat(Qt::PlainText);
+        return link;
+    };
+    const FormWidgets built = buildForm(*this, forms::aboutForm(), make);
     Frame1 = built.get<QFrame>(C::Frame1);
     Label3 = built.get<FormLabel>(C::Label3);
     Lbl_Title = {built.get<FormLabel>(C::Lbl_Title0), built.get<FormLabel>(C::Lbl_Title1)};
     buttonok = built.get<QPushButton>(C::buttonok);
-    visitsite = built.get<FormLabel>(C::visitsite);
+    visitsite = built.get<LinkLabel>(C::visitsite);
     Lbl_CopyRight = built.get<FormLabel>(C::Lbl_CopyRight);
 
     // Moves over the bare background switch the link's underline off, moves over the link switch
@@ -37,6 +51,8 @@ void AboutWindow::buildControls() {
     visitsite->installEventFilter(this);
 
     connect(buttonok, &QPushButton::clicked, this, [this] { presenter_.okClicked(); });
+    connect(visitsite, &LinkLabel::jumpRequested, this,
+            [this] { presenter_.linkPressed(core::MouseButton::Left); });
 }
 
 void AboutWindow::showModal(QWidget* owner, OpenWebsite opener) {

@@ -8,6 +8,7 @@
 #include "core/about_window_presenter.h"
 #include "core/about_window_view.h"
 #include "ui/qt/form_builder.h"
+#include "ui/qt/link_label.h"
 #include "ui/qt/maker_website.h"
 
 class QFrame;
@@ -40,7 +41,7 @@ public:
     FormLabel* Label3 = nullptr;
     std::array<FormLabel*, 2> Lbl_Title{};
     QPushButton* buttonok = nullptr;
-    FormLabel* visitsite = nullptr;
+    LinkLabel* visitsite = nullptr;
     FormLabel* Lbl_CopyRight = nullptr;
 
     // core::AboutWindowView

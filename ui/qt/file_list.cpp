@@ -1,5 +1,6 @@
 #include "ui/qt/file_list.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +19,9 @@ namespace {
 
 const std::string kNoName;
 constexpr int kFrameMilliseconds = 16;
+// More changed entries than this are announced as one change of the whole selection: a screen
+// reader has nothing to say about each of 32,767 entries.
+constexpr std::size_t kEntriesAnnouncedOneByOne = 32;
 
 std::int16_t clampIndex(int index, int count) {
     return static_cast<std::int16_t>(std::clamp(index, 0, std::max(count - 1, 0)));
@@ -54,6 +58,12 @@ void FileList::showNames(std::vector<std::string> names, CurrentRow currentRow) 
         verticalScrollBar()->setValue(0);
     }
     viewport()->update();
+    pendingAnnouncements_.clear();
+    manyPending_ = false;
+    // Every entry is another one now: the clients read the list again.
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
+    announceCurrent();
 }
 
 const std::string& FileList::name(std::int16_t index) const {
@@ -79,6 +89,7 @@ void FileList::setSelected(std::int16_t index, bool selected) {
     const std::uint8_t value = selected ? 1 : 0;
     if (flag != value) {
         flag = value;
+        announceSelectionChange(index);
         // Only schedules a paint for the next frame: a loop over every entry with a yield between
         // writes must not paint once per entry.
         if (!frameTimer_.isActive()) {
@@ -203,6 +214,7 @@ void FileList::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    const std::vector<std::uint8_t> before = selectionForAnnouncing();
     const QPoint pos = event->position().toPoint();
     std::int16_t row = indexAt(pos);
     if (row < 0) {
@@ -233,6 +245,8 @@ void FileList::mousePressEvent(QMouseEvent* event) {
     applyRange(row);
     ensureVisible(row);
     viewport()->update();
+    announceSelectionChanges(before);
+    announceCurrent();
     event->accept();
 }
 
@@ -249,8 +263,11 @@ void FileList::mouseMoveEvent(QMouseEvent* event) {
     }
     const std::int16_t row = rowForDrag(pos);
     if (row != current_) {
+        const std::vector<std::uint8_t> before = selectionForAnnouncing();
         current_ = row;
         applyRange(row);
+        announceSelectionChanges(before);
+        announceCurrent();
     }
     event->accept();
 }
@@ -308,7 +325,14 @@ void FileList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const std::vector<std::uint8_t> before = selected_;
+    const std::int16_t currentBefore = current_;
     applySelectionKey(event);
+    if (selected_ != before) {
+        announceSelectionChanges(before);
+    }
+    if (current_ != currentBefore) {
+        announceCurrent();
+    }
     if (selected_ != before) {
         Q_EMIT selectionChangedByKeys();
     }
@@ -385,6 +409,7 @@ void FileList::applySelectionKey(QKeyEvent* event) {
 void FileList::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    announceCurrent();
 }
 
 void FileList::focusOutEvent(QFocusEvent* event) {
@@ -406,9 +431,75 @@ void FileList::timerEvent(QTimerEvent* event) {
     if (event->timerId() == frameTimer_.timerId()) {
         frameTimer_.stop();
         viewport()->update();
+        announcePendingSelectionChanges();
         return;
     }
     QAbstractScrollArea::timerEvent(event);
+}
+
+std::vector<std::uint8_t> FileList::selectionForAnnouncing() const {
+    return QAccessible::isActive() ? selected_ : std::vector<std::uint8_t>{};
+}
+
+void FileList::announceSelectionChanges(const std::vector<std::uint8_t>& before) {
+    if (!QAccessible::isActive() || before.size() != selected_.size()) {
+        return;
+    }
+    std::vector<std::int16_t> changed;
+    for (std::size_t index = 0; index < selected_.size(); ++index) {
+        if (selected_[index] != before[index]) {
+            if (changed.size() == kEntriesAnnouncedOneByOne) {
+                QAccessibleEvent within(this, QAccessible::SelectionWithin);
+                QAccessible::updateAccessibility(&within);
+                return;
+            }
+            changed.push_back(static_cast<std::int16_t>(index));
+        }
+    }
+    for (const std::int16_t index : changed) {
+        QAccessibleEvent change(
+            this, isSelected(index) ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+        change.setChild(index);
+        QAccessible::updateAccessibility(&change);
+    }
+}
+
+void FileList::announceSelectionChange(std::int16_t index) {
+    if (!QAccessible::isActive() || manyPending_) {
+        return;
+    }
+    if (pendingAnnouncements_.size() == kEntriesAnnouncedOneByOne) {
+        manyPending_ = true;
+        pendingAnnouncements_.clear();
+        return;
+    }
+    pendingAnnouncements_.push_back(index);
+}
+
+void FileList::announcePendingSelectionChanges() {
+    if (manyPending_) {
+        QAccessibleEvent within(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&within);
+    }
+    for (const std::int16_t index : pendingAnnouncements_) {
+        if (index < count()) {
+            QAccessibleEvent change(
+                this, isSelected(index) ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+            change.setChild(index);
+            QAccessible::updateAccessibility(&change);
+        }
+    }
+    pendingAnnouncements_.clear();
+    manyPending_ = false;
+}
+
+void FileList::announceCurrent() {
+    if (!QAccessible::isActive() || !hasFocus() || current_ < 0) {
+        return;
+    }
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current_);
+    QAccessible::updateAccessibility(&focus);
 }
 
 }  // namespace ui::qt

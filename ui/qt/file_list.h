@@ -30,6 +30,10 @@ namespace ui::qt {
 // showNames) and the steps of a mouse drag are not announced. While the left button is held down
 // for a drag, the selection keys do nothing: the drag owns the selection until its release.
 //
+// Assistive technology sees a list of its entries (FileListAccessible): the list announces the
+// focus moving to another entry and entries becoming selected or not, whoever changed them (keys,
+// mouse or program); announcing costs nothing while no assistive technology listens.
+//
 // The list reads no folder itself: it shows the names it is given.
 class FileList : public QAbstractScrollArea {
     Q_OBJECT
@@ -104,6 +108,14 @@ private:
     void applySelectionKey(QKeyEvent* event);
     std::int16_t rowForDrag(const QPoint& viewportPos) const;
 
+    // Assistive technology: the selection as it was before a gesture, the changes since then,
+    // and the current entry once it has the focus.
+    std::vector<std::uint8_t> selectionForAnnouncing() const;
+    void announceSelectionChanges(const std::vector<std::uint8_t>& before);
+    void announceSelectionChange(std::int16_t index);
+    void announcePendingSelectionChanges();
+    void announceCurrent();
+
     std::vector<std::string> names_;
     std::vector<std::uint8_t> selected_;
     std::int16_t current_ = -1;
@@ -117,6 +129,11 @@ private:
     // Repaints for setSelected wait for the next frame, so a loop that yields after every entry
     // still repaints at most once a frame.
     QBasicTimer frameTimer_;
+
+    // Entries the program selected or deselected since the last frame, announced with the paint;
+    // past a handful, one "selection changed within" stands for them all.
+    std::vector<std::int16_t> pendingAnnouncements_;
+    bool manyPending_ = false;
 };
 
 }  // namespace ui::qt

@@ -14,6 +14,9 @@
 #include <limits>
 #include <utility>
 
+#include "forms/colour_scheme.h"
+#include "ui/qt/accessibility.h"
+#include "ui/qt/desktop_colours.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/hand_cursor.h"
@@ -79,7 +82,14 @@ private:
     QWidget& window_;
 };
 
-void applyWindowSettings(QWidget& window, const forms::Window& form) {
+// The colours a window is drawn in: the desktop's scheme, and the light one it was designed on
+// for the colours that a fixed partner fixes (forms/colour_scheme.h).
+struct Schemes {
+    forms::SystemColours desktop;
+    forms::SystemColours light;
+};
+
+void applyWindowSettings(QWidget& window, const forms::Window& form, const Schemes& schemes) {
     window.setObjectName(fromUtf8(form.name));
     window.setWindowTitle(fromUtf8(form.caption));
     // Title bar with caption and close box; a fixed single border adds the icon, the system menu
@@ -101,7 +111,8 @@ void applyWindowSettings(QWidget& window, const forms::Window& form) {
     if (form.font != nullptr) {
         window.setFont(toQFont(*form.font));
     }
-    setColour(&window, QPalette::Window, twips::colour(form.background, window.palette()));
+    setColour(&window, QPalette::Window,
+              toQColor(forms::backgroundColour(form, nullptr, schemes.desktop, schemes.light)));
     window.setAutoFillBackground(true);
     switch (form.placement) {
         case forms::Placement::CentreScreen:
@@ -155,16 +166,25 @@ QWidget* makeStandard(const forms::Control& control, QWidget* container) {
     throw std::logic_error("a drive or folder list needs the volumes it shows");
 }
 
-void applyLook(QWidget* widget, const forms::Control& control, const QPalette& windowPalette) {
+void applyLook(QWidget* widget, const forms::Window& form, const forms::Control& control,
+               const Schemes& schemes) {
     const forms::Look& look = control.look;
     if (control.kind == forms::ControlKind::Shape) {
         return;  // a shape paints its look itself
     }
-    if (look.text) {
-        setColour(widget, QPalette::WindowText, twips::colour(*look.text, windowPalette));
-    }
-    if (look.background) {
-        setColour(widget, QPalette::Window, twips::colour(*look.background, windowPalette));
+    if (control.kind == forms::ControlKind::Label) {
+        // A label's text and what it stands on are chosen together, so they always contrast.
+        const forms::TextColours colours =
+            forms::textColours(form, control, schemes.desktop, schemes.light);
+        setColour(widget, QPalette::WindowText, toQColor(colours.text));
+        if (!look.transparent) {
+            setColour(widget, QPalette::Window, toQColor(colours.background));
+        }
+    } else if (look.background) {
+        // A container takes the background its texts need.
+        setColour(
+            widget, QPalette::Window,
+            toQColor(forms::backgroundColour(form, &control, schemes.desktop, schemes.light)));
         widget->setAutoFillBackground(true);
     }
     if (look.font != nullptr) {
@@ -387,7 +407,9 @@ QPoint centredFramePosition(const QRect& available, const QSize& client, const Q
 }
 
 FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeControl& make) {
-    applyWindowSettings(window, form);
+    installAccessibleInterfaces();
+    const Schemes schemes{systemColoursOf(window.palette()), lightColours()};
+    applyWindowSettings(window, form, schemes);
 
     const forms::Control* const first = form.controls.data();
     std::vector<QWidget*> widgets(form.controls.size(), nullptr);
@@ -414,7 +436,10 @@ FormWidgets buildForm(QWidget& window, const forms::Window& form, const MakeCont
         if (!forms::takesFocus(control.kind)) {
             widget->setFocusPolicy(Qt::NoFocus);
         }
-        applyLook(widget, control, window.palette());
+        applyLook(widget, form, control, schemes);
+        if (const std::string name = forms::accessibleName(form, control); !name.empty()) {
+            widget->setAccessibleName(QString::fromStdString(name));
+        }
         widgets[static_cast<std::size_t>(&control - first)] = widget;
     }
 

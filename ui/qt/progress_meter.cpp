@@ -1,5 +1,6 @@
 #include "ui/qt/progress_meter.h"
 
+#include <QAccessible>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -50,7 +51,28 @@ void ProgressMeter::setCaption(const QString& text) {
     if (Lbl_ProcNum->text() != text) {
         holdPaintingForFrame();
         Lbl_ProcNum->setText(text);
+        QAccessibleValueChangeEvent valueChange(this, percentage());
+        QAccessible::updateAccessibility(&valueChange);
+        QAccessibleEvent captionChange(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&captionChange);
     }
+}
+
+QString ProgressMeter::caption() const {
+    return Lbl_ProcNum->text();
+}
+
+int ProgressMeter::percentage() const {
+    // The digits before "%": the number the user reads, whatever arithmetic gave it.
+    const QString text = caption();
+    int value = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit()) {
+            break;
+        }
+        value = value * 10 + c.digitValue();
+    }
+    return std::clamp(value, 0, 100);
 }
 
 void ProgressMeter::holdPaintingForFrame() {

@@ -31,7 +31,11 @@ public:
     // ProgBorder's width in twips: the meter's full width.
     double borderWidthTwips() const;
 
+    // The percentage's text ("37%"); a change is announced to assistive technology.
     void setCaption(const QString& text);
+    QString caption() const;
+    // The whole percentage the caption shows, 0 to 100.
+    int percentage() const;
 
     // Whether a change waits to be painted.
     bool paintPending() const { return frameTimer_.isActive(); }

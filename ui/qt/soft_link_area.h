@@ -15,6 +15,9 @@ class SoftLinkArea : public QWidget {
 public:
     explicit SoftLinkArea(QWidget* parent = nullptr);
 
+    // What a left click does, for those who cannot click (assistive technology's "jump").
+    void jump();
+
 Q_SIGNALS:
     // A mouse button went down over the banner (the site opens on the press, not the release).
     void pressed(Qt::MouseButton button);

@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "forms/about_form.h"
+#include "forms/colour_scheme.h"
 #include "forms/main_form.h"
+#include "ui/qt/desktop_colours.h"
 
 namespace {
 
@@ -149,11 +151,22 @@ private Q_SLOTS:
         QCOMPARE(widget->focusPolicy() != Qt::NoFocus, forms::takesFocus(control.kind));
         if (control.kind == forms::ControlKind::Shape) {
             QVERIFY(widget->testAttribute(Qt::WA_TransparentForMouseEvents));
-        } else {
-            if (look.text) {
+        } else if (control.kind == forms::ControlKind::Label) {
+            // A label's text and background are chosen as a pair that stays readable; on this
+            // (light) desktop a colour the table fixes is drawn as it is.
+            const forms::TextColours colours =
+                forms::textColours(designed, control, ui::qt::systemColoursOf(window->palette()),
+                                   ui::qt::lightColours());
+            QCOMPARE(widget->palette().color(QPalette::WindowText), ui::qt::toQColor(colours.text));
+            if (look.text && !forms::isSystemColour(*look.text)) {
                 QCOMPARE(widget->palette().color(QPalette::WindowText),
                          expectedColour(*look.text, window->palette()));
             }
+            if (!look.transparent) {
+                QCOMPARE(widget->palette().color(QPalette::Window),
+                         ui::qt::toQColor(colours.background));
+            }
+        } else {
             if (look.background) {
                 QVERIFY(widget->autoFillBackground());
                 QCOMPARE(widget->palette().color(QPalette::Window),

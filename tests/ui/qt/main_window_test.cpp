@@ -27,6 +27,7 @@
 #include "platform/volumes.h"
 #include "support/fake_volume_source.h"
 #include "support/temp_folder.h"
+#include "ui/qt/desktop_colours.h"
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/folder_list.h"
@@ -199,8 +200,14 @@ private Q_SLOTS:
                  QColor(0xC0, 0xFF, 0xFF));
         QCOMPARE(window.Lbl_ProcNum->palette().color(QPalette::WindowText),
                  QColor(0x12, 0x46, 0x85));
+        // The count follows the desktop's highlight, darkened as far as it must be to be read.
+        const forms::Control& count =
+            forms::mainForm().controls[std::size_t(forms::MainControl::Mess2)];
+        const forms::SystemColours desktop = ui::qt::systemColoursOf(window.palette());
         QCOMPARE(window.Mess2->palette().color(QPalette::WindowText),
-                 window.palette().color(QPalette::Highlight));
+                 ui::qt::toQColor(
+                     forms::textColours(forms::mainForm(), count, desktop, ui::qt::lightColours())
+                         .text));
         QVERIFY(window.Mess1->autoFillBackground());
         QVERIFY(window.Label1->autoFillBackground());
         QVERIFY(!window.Label2->autoFillBackground());
