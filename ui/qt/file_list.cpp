@@ -409,7 +409,9 @@ void FileList::applySelectionKey(QKeyEvent* event) {
 void FileList::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
-    announceCurrent();
+    // Qt announces the list itself taking the focus once this handler returns; the entry with
+    // the focus is announced after that, so that a screen reader ends on the entry.
+    QMetaObject::invokeMethod(this, &FileList::announceCurrent, Qt::QueuedConnection);
 }
 
 void FileList::focusOutEvent(QFocusEvent* event) {
