@@ -21,7 +21,11 @@ forms::SystemColours systemColoursOf(const QPalette& palette) {
 }
 
 forms::SystemColours lightColours() {
-    return systemColoursOf(QApplication::style()->standardPalette());
+    const forms::SystemColours standard = systemColoursOf(QApplication::style()->standardPalette());
+    // A light scheme draws dark text on a light face.
+    const bool light = forms::contrastRatio(standard.windowText, 0x00000000u) <
+                       forms::contrastRatio(standard.buttonFace, 0x00000000u);
+    return light ? standard : kFusionLightColours;
 }
 
 QColor toQColor(forms::Colour colour) {

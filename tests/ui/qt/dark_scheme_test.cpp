@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <memory>
@@ -137,6 +139,24 @@ private Q_SLOTS:
         QCOMPARE(window.palette().color(QPalette::Window), darkPalette().color(QPalette::Button));
         QCOMPARE(window.Picture1->palette().color(QPalette::Window),
                  ui::qt::toQColor(ui::qt::lightColours().buttonFace));
+    }
+
+    // A platform theme (GTK's dark Adwaita) makes the style's standard palette its own dark one:
+    // the light scheme is then the style's built-in light one, not the theme's.
+    void lightSchemeStaysLightUnderADarkTheme() {
+        class ThemedStyle : public QProxyStyle {
+        public:
+            ThemedStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+            QPalette standardPalette() const override { return darkPalette(); }
+        };
+        QApplication::setStyle(new ThemedStyle);
+        const forms::SystemColours light = ui::qt::lightColours();
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QCOMPARE(light.windowText, ui::qt::kFusionLightColours.windowText);
+        QCOMPARE(light.buttonFace, ui::qt::kFusionLightColours.buttonFace);
+        // Without a theme the standard palette is the light scheme itself.
+        QCOMPARE(ui::qt::lightColours().buttonFace,
+                 ui::qt::systemColoursOf(QApplication::style()->standardPalette()).buttonFace);
     }
 
     void aboutWindowLabelsAreReadable() {
