@@ -82,6 +82,7 @@ void AboutWindow::build() {
     presenter_.load();
     placeWithClientSize(hwnd_, left, top, pixels(form_.clientWidth, dpi),
                         pixels(form_.clientHeight, dpi));
+    initialiseKeyboardCues();
     ShowWindow(hwnd_, SW_SHOW);
     SetFocus(control(AboutControl::buttonok));
 }

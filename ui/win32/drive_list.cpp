@@ -187,7 +187,9 @@ void DriveList::draw(const DRAWITEMSTRUCT& item) const {
         DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
-    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_COMBOBOXEDIT) == 0) {
+    // No rectangle in the closed box, and none until the keyboard is used (ODS_NOFOCUSRECT).
+    if ((item.itemState & ODS_FOCUS) != 0 &&
+        (item.itemState & (ODS_COMBOBOXEDIT | ODS_NOFOCUSRECT)) == 0) {
         DrawFocusRect(dc, &item.rcItem);
     }
 }

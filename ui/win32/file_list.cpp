@@ -61,7 +61,9 @@ void FileList::draw(const DRAWITEMSTRUCT& item) const {
         DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
-    if ((item.itemState & ODS_FOCUS) != 0) {
+    // Until the keyboard is used the system hides focus rectangles (ODS_NOFOCUSRECT), as its own
+    // lists do.
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
         DrawFocusRect(dc, &item.rcItem);
     }
 }
@@ -99,6 +101,12 @@ LRESULT FileList::subclassed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                 return 0;  // the Ctrl+A character: handled as a key above
             }
             break;
+        case WM_UPDATEUISTATE: {
+            // The focus rectangle shown or hidden: the focused row is drawn again.
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return result;
+        }
         default:
             break;
     }

@@ -107,7 +107,9 @@ void FolderList::draw(const DRAWITEMSTRUCT& item) const {
         DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
-    if ((item.itemState & ODS_FOCUS) != 0) {
+    // Until the keyboard is used the system hides focus rectangles (ODS_NOFOCUSRECT), as its own
+    // lists do.
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
         DrawFocusRect(dc, &item.rcItem);
     }
 }
@@ -135,6 +137,12 @@ LRESULT FolderList::subclassed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         case WM_LBUTTONDBLCLK: {
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
             opened(currentIndex());
+            return result;
+        }
+        case WM_UPDATEUISTATE: {
+            // The focus rectangle shown or hidden: the focused row is drawn again.
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, FALSE);
             return result;
         }
         default:

@@ -25,6 +25,12 @@ void FormWindow::destroyWindow() {
     }
 }
 
+void FormWindow::initialiseKeyboardCues() {
+    // DefWindowProc passes the state on to every child (WM_UPDATEUISTATE); IsDialogMessageW in
+    // the message loop shows the cues again at the first Tab, arrow or Alt.
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
+}
+
 HWND FormWindow::controlHandle(std::size_t row) const {
     return row < controls_.size() ? controls_[row] : nullptr;
 }

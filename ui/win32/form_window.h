@@ -38,6 +38,9 @@ protected:
     FormWindow(const forms::Window& form, int dpi);
     ~FormWindow() override;
 
+    // Hides focus rectangles and access-key underlines until the keyboard is used, unless the
+    // window was opened from the keyboard, as the dialog manager does for every dialog it makes.
+    void initialiseKeyboardCues();
     // Destroys the window without a word to this object (which is being destroyed itself).
     void destroyWindow();
     // Builds the native controls and the panes (see buildForm); `make` makes the rows whose kind

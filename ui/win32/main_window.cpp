@@ -141,6 +141,7 @@ HWND MainWindow::makeControl(const forms::Control& control, int id, const RECT& 
             return Drive1.hwnd();
         case forms::ControlKind::FolderList:
             Dir1.create(hwnd_, id, bounds, font);
+    initialiseKeyboardCues();
             return Dir1.hwnd();
         case forms::ControlKind::FileList:
             File1.create(hwnd_, id, bounds, font);
