@@ -407,8 +407,12 @@ LRESULT MainWindow::onDrawItem(const DRAWITEMSTRUCT& item) const {
 }
 
 LRESULT MainWindow::onControlColour(WPARAM wParam) const {
-    SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    // The check box stands on the window's own background, whatever colour that takes.
+    const HDC dc = reinterpret_cast<HDC>(wParam);
+    const COLORREF background = surface_.background();
+    SetBkColor(dc, background);
+    SetDCBrushColor(dc, background);
+    return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {

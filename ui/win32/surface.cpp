@@ -53,12 +53,7 @@ Surface::Surface(const forms::Window& form, std::string_view container)
 }
 
 COLORREF Surface::background() const {
-    if (container_.empty()) {
-        return colourRef(form_.background);
-    }
-    const forms::Control* own = forms::find(form_, container_);
-    return colourRef(own != nullptr && own->look.background ? *own->look.background
-                                                            : forms::kSystemButtonFace);
+    return backgroundRef(form_, container_.empty() ? nullptr : forms::find(form_, container_));
 }
 
 HFONT Surface::fontOf(const Item& item, FontSet& fonts) const {
@@ -106,15 +101,17 @@ void Surface::paint(HDC dc, FontSet& fonts) const {
         const forms::Look& look = control.look;
         switch (control.kind) {
             case forms::ControlKind::Label: {
+                // Never a fixed colour on one that follows the desktop's scheme, or the other
+                // way round: a dark scheme keeps every caption readable.
+                const forms::TextColours colours = labelColours(form_, control);
                 if (!look.transparent) {
-                    const HBRUSH brush = CreateSolidBrush(
-                        look.background ? colourRef(*look.background) : background());
+                    const HBRUSH brush = CreateSolidBrush(colourRef(colours.background));
                     FillRect(dc, &item.rect, brush);
                     DeleteObject(brush);
                 }
                 const Selected font(dc, fontOf(item, fonts));
                 SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, colourRef(look.text ? *look.text : forms::kSystemWindowText));
+                SetTextColor(dc, colourRef(colours.text));
                 RECT box = item.rect;
                 const UINT align = look.alignment == forms::Alignment::Centre ? DT_CENTER : DT_LEFT;
                 DrawTextW(dc, item.caption.c_str(), static_cast<int>(item.caption.size()), &box,

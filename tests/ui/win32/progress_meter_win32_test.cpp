@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/progress.h"
+#include "ui/win32/colour.h"
 #include "window_driver.h"
 
 namespace {
@@ -42,7 +43,10 @@ TEST_P(ProgressMeterWin32Test, OnlyTheColoursOfTheDesign) {
     window.meter().render(canvas.dc());
     GdiFlush();
 
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    // The box's face is fixed with the fixed colours on it (the light scheme's face).
+    const COLORREF face = ui::win32::backgroundRef(
+        forms::mainForm(),
+        &forms::mainForm().controls[ui::win32::rowIndex(forms::MainControl::Picture1)]);
     const COLORREF barOverFace = (kFill | ~face) & 0x00FFFFFF;
     const std::set<COLORREF> allowed = {face, kFill, RGB(0, 0, 0), RGB(255, 255, 255), barOverFace};
     const RECT text = window.controlRect(forms::MainControl::Lbl_ProcNum);
