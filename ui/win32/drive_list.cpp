@@ -97,6 +97,21 @@ std::string DriveList::mountPoint() const {
     return drives[static_cast<std::size_t>(index)].mountPoint;
 }
 
+std::optional<std::wstring> DriveList::shownName(long index) const {
+    const auto& drives = volumes_->drives();
+    if (index < 0 || static_cast<std::size_t>(index) >= drives.size()) {
+        return std::nullopt;
+    }
+    volumes_->describe(static_cast<std::size_t>(index));
+    return widen(platform::Volumes::driveText(drives[static_cast<std::size_t>(index)]));
+}
+
+HWND DriveList::droppedList() const {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    return GetComboBoxInfo(hwnd_, &info) != FALSE ? info.hwndList : nullptr;
+}
+
 bool DriveList::selectDriveOf(const std::string& folderPath) {
     if (const auto index = volumes_->driveIndexForPath(folderPath)) {
         setCurrentIndex(static_cast<int>(*index));

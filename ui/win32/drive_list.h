@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/volumes.h"
@@ -23,6 +24,10 @@ public:
     std::string driveText() const;
     // The current drive's root.
     std::string mountPoint() const;
+    // A drive's text as its entry shows it (letter and label), as a screen reader reads it.
+    std::optional<std::wstring> shownName(long index) const;
+    // The list that drops down, whose entries a screen reader walks.
+    HWND droppedList() const;
 
     // Selects the drive that `folderPath` lies on. Tells whether the current drive changed.
     bool selectDriveOf(const std::string& folderPath);

@@ -39,6 +39,13 @@ void FileList::show(std::vector<std::string> names) {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+std::optional<std::wstring> FileList::shownName(long index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= shown_.size()) {
+        return std::nullopt;
+    }
+    return shown_[static_cast<std::size_t>(index)];
+}
+
 void FileList::setFont(HFONT font, int itemHeight) {
     Control::setFont(font);
     setItemHeight(itemHeight);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     const std::string& name(std::int16_t index) const {
         return names_[static_cast<std::size_t>(index)];
     }
+    // An entry's name as shown and as a screen reader reads it; nothing past the end.
+    std::optional<std::wstring> shownName(long index) const;
 
     // Whether a mouse button is held down over the list (its selection changes then are counted
     // when the button is released).

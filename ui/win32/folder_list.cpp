@@ -69,6 +69,13 @@ std::string FolderList::path() const {
     return currentRow_ < rows_.size() ? rows_[currentRow_].path : std::string{};
 }
 
+std::optional<std::wstring> FolderList::shownName(long index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= shown_.size()) {
+        return std::nullopt;
+    }
+    return shown_[static_cast<std::size_t>(index)];
+}
+
 void FolderList::opened(int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < rows_.size()) {
         SendMessageW(GetParent(hwnd_), kFolderListRowOpened, static_cast<WPARAM>(index),

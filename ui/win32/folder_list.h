@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     const std::vector<core::FolderRow>& rows() const { return rows_; }
     // The path of the current row as shown; empty before any row is shown.
     std::string path() const;
+    // A row's name as shown and as a screen reader reads it; nothing past the end.
+    std::optional<std::wstring> shownName(long index) const;
 
     void setFont(HFONT font, int itemHeight, int dpi);
     void draw(const DRAWITEMSTRUCT& item) const;

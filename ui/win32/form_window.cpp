@@ -120,6 +120,17 @@ void FormWindow::buildControls(const MakeControl& make) {
     for (const auto& [row, owned] : panes_) {
         setToolTips(tips_, owned->hwnd(), owned->surface());
     }
+    // Lists and the meter have no caption of their own, and the labels that name them are no
+    // windows a screen reader could find: each native control is named from the table.
+    for (std::size_t row = 0; row < controls_.size(); ++row) {
+        if (controls_[row] == nullptr) {
+            continue;
+        }
+        const std::string name = forms::accessibleName(form_, form_.controls[row]);
+        if (!name.empty()) {
+            accessibility_.setName(controls_[row], widen(name));
+        }
+    }
 }
 
 void FormWindow::placeControl(std::size_t /*row*/, HWND native, const RECT& bounds, HFONT font) {

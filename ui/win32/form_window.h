@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "ui/win32/accessible_annotation.h"
 #include "ui/win32/font_set.h"
 #include "ui/win32/form_builder.h"
 #include "ui/win32/pane.h"
@@ -69,6 +70,8 @@ protected:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     const forms::Window& form_;
+    // Declared first, so that it outlives everything its annotations name.
+    AccessibleAnnotation accessibility_;
     FontSet fonts_;
     Surface surface_;
     std::vector<HWND> controls_;  // by row; nullptr where a container paints the row

@@ -122,11 +122,26 @@ void MainWindow::create() {
     SetWindowPos(hwnd_, nullptr, work.left + ((work.right - work.left) - width) / 2,
                  work.top + ((work.bottom - work.top) - height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    announceToScreenReaders();
     presenter_.load();
     SetFocus(File1.hwnd());
 }
 
+// The lists keep no strings a screen reader could read, and the meter is a pane of its own: the
+// system's accessible objects are told the items' names and that the meter is a progress bar.
+void MainWindow::announceToScreenReaders() {
+    accessibility_.nameChildren(File1.hwnd(),
+                                [this](long index) { return File1.shownName(index); });
+    accessibility_.nameChildren(Dir1.hwnd(), [this](long index) { return Dir1.shownName(index); });
+    accessibility_.nameChildren(Drive1.droppedList(),
+                                [this](long index) { return Drive1.shownName(index); });
+    const HWND meterWindow = meter().hwnd();
+    accessibility_.setRole(meterWindow, ROLE_SYSTEM_PROGRESSBAR);
+    accessibility_.setValue(meterWindow, caption(MainControl::Lbl_ProcNum));
+}
+
 void MainWindow::show(int showCommand) {
+    initialiseKeyboardCues();
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
     SetFocus(File1.hwnd());
@@ -141,7 +156,6 @@ HWND MainWindow::makeControl(const forms::Control& control, int id, const RECT& 
             return Drive1.hwnd();
         case forms::ControlKind::FolderList:
             Dir1.create(hwnd_, id, bounds, font);
-    initialiseKeyboardCues();
             return Dir1.hwnd();
         case forms::ControlKind::FileList:
             File1.create(hwnd_, id, bounds, font);
@@ -553,7 +567,12 @@ void MainWindow::setProgressBarWidth(float widthTwips) {
 }
 
 void MainWindow::setProgressCaption(const std::string& text) {
+    const std::wstring before = caption(MainControl::Lbl_ProcNum);
     setCaption(rowIndex(MainControl::Lbl_ProcNum), text);
+    // A run sets the same percentage many times; a screen reader hears each new one once.
+    if (const std::wstring now = caption(MainControl::Lbl_ProcNum); now != before) {
+        accessibility_.setValue(meter().hwnd(), now);
+    }
 }
 
 void MainWindow::repaintProgressLabel() {

@@ -138,6 +138,7 @@ protected:
 
 private:
     HWND makeControl(const forms::Control& control, int id, const RECT& bounds);
+    void announceToScreenReaders();
     const Surface& meterSurface() const {
         return pane(rowIndex(forms::MainControl::Picture1))->surface();
     }
