@@ -91,13 +91,14 @@ HRESULT AccessibleAnnotation::setValue(HWND control, const std::wstring& text) {
     return result;
 }
 
-HRESULT AccessibleAnnotation::nameChildren(HWND list, AccessibleChildNames::NameOf nameOf) {
+HRESULT AccessibleAnnotation::nameChildren(HWND list, const std::wstring& listName,
+                                           AccessibleChildNames::NameOf nameOf) {
     if (services_ == nullptr || list == nullptr) {
         return E_NOTIMPL;
     }
-    auto* server = new AccessibleChildNames(services_, std::move(nameOf));
+    auto* server = new AccessibleChildNames(services_, listName, std::move(nameOf));
     MSAAPROPID property = PROPID_ACC_NAME;
-    // ANNO_CONTAINER: asked for every child of the list's client object, never for the list.
+    // ANNO_CONTAINER: asked for the list's client object and for each of its items.
     const HRESULT result = services_->SetHwndPropServer(list, OBJID_CLIENT, CHILDID_SELF, &property,
                                                         1, server, ANNO_CONTAINER);
     if (FAILED(result)) {

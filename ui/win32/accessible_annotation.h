@@ -27,8 +27,10 @@ public:
     HRESULT setName(HWND control, const std::wstring& name);
     HRESULT setRole(HWND control, long role);
     HRESULT setValue(HWND control, const std::wstring& value);
-    // Names the items of `list` (a list box) by `nameOf`, as long as this object lives.
-    HRESULT nameChildren(HWND list, AccessibleChildNames::NameOf nameOf);
+    // Names `list` (a list box) `listName` and its items by `nameOf`, as long as this object
+    // lives.
+    HRESULT nameChildren(HWND list, const std::wstring& listName,
+                         AccessibleChildNames::NameOf nameOf);
 
 private:
     HRESULT set(HWND control, const MSAAPROPID& property, const VARIANT& value);

@@ -4,8 +4,9 @@
 
 namespace ui::win32 {
 
-AccessibleChildNames::AccessibleChildNames(IAccPropServices* services, NameOf nameOf)
-    : services_(services), nameOf_(std::move(nameOf)) {
+AccessibleChildNames::AccessibleChildNames(IAccPropServices* services, std::wstring listName,
+                                           NameOf nameOf)
+    : services_(services), listName_(std::move(listName)), nameOf_(std::move(nameOf)) {
     services_->AddRef();
 }
 
@@ -52,12 +53,13 @@ HRESULT AccessibleChildNames::GetPropValue(const BYTE* identity, DWORD identityL
     DWORD object = 0;
     DWORD child = 0;
     if (FAILED(services_->DecomposeHwndIdentityString(identity, identityLength, &hwnd, &object,
-                                                      &child)) ||
-        child == CHILDID_SELF) {
+                                                      &child))) {
         return S_OK;
     }
     // Child ids count the items from 1.
-    const std::optional<std::wstring> name = nameOf_(static_cast<long>(child) - 1);
+    const std::optional<std::wstring> name = child == CHILDID_SELF
+                                                 ? std::optional<std::wstring>(listName_)
+                                                 : nameOf_(static_cast<long>(child) - 1);
     if (!name) {
         return S_OK;
     }

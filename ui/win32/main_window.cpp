@@ -130,10 +130,14 @@ void MainWindow::create() {
 // The lists keep no strings a screen reader could read, and the meter is a pane of its own: the
 // system's accessible objects are told the items' names and that the meter is a progress bar.
 void MainWindow::announceToScreenReaders() {
-    accessibility_.nameChildren(File1.hwnd(),
+    const auto nameOf = [this](MainControl row) {
+        return widen(forms::accessibleName(form_, form_.controls[rowIndex(row)]));
+    };
+    accessibility_.nameChildren(File1.hwnd(), nameOf(MainControl::File1),
                                 [this](long index) { return File1.shownName(index); });
-    accessibility_.nameChildren(Dir1.hwnd(), [this](long index) { return Dir1.shownName(index); });
-    accessibility_.nameChildren(Drive1.droppedList(),
+    accessibility_.nameChildren(Dir1.hwnd(), nameOf(MainControl::Dir1),
+                                [this](long index) { return Dir1.shownName(index); });
+    accessibility_.nameChildren(Drive1.droppedList(), nameOf(MainControl::Drive1),
                                 [this](long index) { return Drive1.shownName(index); });
     const HWND meterWindow = meter().hwnd();
     accessibility_.setRole(meterWindow, ROLE_SYSTEM_PROGRESSBAR);

@@ -204,8 +204,8 @@ struct ItemNameRow {
 class ItemNamesWin32Test : public testing::TestWithParam<ItemNameRow> {};
 
 // The server a list registers for its items, asked as the system asks it (here without the
-// system's services, which Wine does not implement): the names are File1's, shown in the
-// folder's order, counted from child id 1.
+// system's services, which Wine does not implement): the items' names are File1's, shown in the
+// folder's order, counted from child id 1; the list itself keeps the name it is given.
 TEST_P(ItemNamesWin32Test, AnswersWithTheNameFile1Shows) {
     const ItemNameRow& row = GetParam();
     WindowInFolder test({"b.txt", "数据.txt", "A.TXT"});
@@ -213,7 +213,7 @@ TEST_P(ItemNamesWin32Test, AnswersWithTheNameFile1Shows) {
     ASSERT_EQ(file1.entryCount(), 3);
     IdentityDecoder decoder;
     auto* server = new ui::win32::AccessibleChildNames(
-        &decoder, [&file1](long index) { return file1.shownName(index); });
+        &decoder, L"选择文件", [&file1](long index) { return file1.shownName(index); });
     const IdentityDecoder::Identity identity{file1.hwnd(), static_cast<DWORD>(OBJID_CLIENT),
                                              row.child};
     VARIANT value;
@@ -228,10 +228,12 @@ TEST_P(ItemNamesWin32Test, AnswersWithTheNameFile1Shows) {
     } else {
         ASSERT_TRUE(has);
         ASSERT_EQ(value.vt, VT_BSTR);
-        EXPECT_EQ(
-            std::wstring(value.bstrVal, SysStringLen(value.bstrVal)),
-            ui::win32::widen(test.window().fileName(static_cast<std::int16_t>(row.child - 1))));
-        EXPECT_EQ(std::wstring(value.bstrVal), row.name);
+        const std::wstring name(value.bstrVal, SysStringLen(value.bstrVal));
+        EXPECT_EQ(name, row.name);
+        if (row.child != CHILDID_SELF) {
+            EXPECT_EQ(name, ui::win32::widen(
+                                test.window().fileName(static_cast<std::int16_t>(row.child - 1))));
+        }
         VariantClear(&value);
     }
     // Once the list detaches it, no name is given, and the last reference frees it.
@@ -248,7 +250,7 @@ TEST_P(ItemNamesWin32Test, AnswersWithTheNameFile1Shows) {
 INSTANTIATE_TEST_SUITE_P(Items, ItemNamesWin32Test, testing::Values(
     ItemNameRow{"first",            true,  1,            L"A.TXT"},
     ItemNameRow{"chinese",          true,  3,            L"数据.txt"},
-    ItemNameRow{"the_list_itself",  true,  CHILDID_SELF, nullptr},
+    ItemNameRow{"the_list_itself",  true,  CHILDID_SELF, L"选择文件"},
     ItemNameRow{"past_the_end",     true,  4,            nullptr},
     ItemNameRow{"another_property", false, 1,            nullptr}),
     [](const testing::TestParamInfo<ItemNameRow>& row) { return row.param.description; });
