@@ -20,21 +20,29 @@ AccessibleAnnotation::AccessibleAnnotation() {
 }
 
 AccessibleAnnotation::~AccessibleAnnotation() {
+    clear();
+    if (services_ != nullptr) {
+        services_->Release();
+    }
+    if (comInitialised_) {
+        CoUninitialize();
+    }
+}
+
+void AccessibleAnnotation::clear() {
     if (services_ != nullptr) {
         for (Annotated& annotated : annotated_) {
             services_->ClearHwndProps(annotated.control, OBJID_CLIENT, CHILDID_SELF,
                                       annotated.properties.data(),
                                       static_cast<int>(annotated.properties.size()));
         }
-        for (AccessibleChildNames* server : servers_) {
-            server->detach();
-            server->Release();
-        }
-        services_->Release();
     }
-    if (comInitialised_) {
-        CoUninitialize();
+    annotated_.clear();
+    for (AccessibleChildNames* server : servers_) {
+        server->detach();
+        server->Release();
     }
+    servers_.clear();
 }
 
 void AccessibleAnnotation::remember(HWND control, const MSAAPROPID& property) {

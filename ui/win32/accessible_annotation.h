@@ -16,7 +16,7 @@ namespace ui::win32 {
 // (IAccPropServices): a name for a control that no caption names, the progress-bar role and
 // value of the meter, and the item names of lists that keep no strings. Each call tells whether
 // the system took it (oleacc may not implement annotation, as Wine's does not). Every
-// annotation is taken back when this object goes, before the controls it names.
+// annotation is taken back by clear() or when this object goes.
 class AccessibleAnnotation {
 public:
     AccessibleAnnotation();
@@ -31,6 +31,8 @@ public:
     // lives.
     HRESULT nameChildren(HWND list, const std::wstring& listName,
                          AccessibleChildNames::NameOf nameOf);
+    // Takes every annotation back; a name server that a reader still holds answers no more.
+    void clear();
 
 private:
     HRESULT set(HWND control, const MSAAPROPID& property, const VARIANT& value);

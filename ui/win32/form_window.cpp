@@ -17,6 +17,7 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::destroyWindow() {
+    accessibility_.clear();
     if (hwnd_ != nullptr) {
         // Detached first: the window's last messages reach no object that is going.
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);

@@ -70,7 +70,7 @@ protected:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     const forms::Window& form_;
-    // Declared first, so that it outlives everything its annotations name.
+    // Taken back when the window is destroyed, before the controls and lists it names go.
     AccessibleAnnotation accessibility_;
     FontSet fonts_;
     Surface surface_;
