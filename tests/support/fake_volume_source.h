@@ -32,7 +32,25 @@ public:
         return *this;
     }
 
+    // Replaces the drives by these, each answering its probe.
+    void setDrives(std::vector<platform::Drive> drives) {
+        entries.clear();
+        for (platform::Drive& drive : drives) {
+            entries.push_back(Entry{std::move(drive), 0, false});
+        }
+    }
+    // The drive at `mountPoint` answers its probe with unavailable (68).
+    void setUnavailable(const std::string& mountPoint) {
+        for (Entry& entry : entries) {
+            if (entry.drive.mountPoint == mountPoint) {
+                entry.probeCode = platform::kErrorDriveUnavailable;
+            }
+        }
+    }
+
     std::vector<Entry> entries;
+    // What a drive tells of itself when it is described (its label); nothing when empty.
+    std::string describedLabel;
     int rereads = 0;
     int probes = 0;
     std::vector<std::string> described;  // mount points, in the order they were described
@@ -50,6 +68,9 @@ public:
     void describe(platform::Drive& drive) override {
         std::lock_guard lock(mutex_);
         described.push_back(drive.mountPoint);
+        if (!describedLabel.empty()) {
+            drive.label = describedLabel;
+        }
     }
     int probe(const platform::Drive& drive) override {
         std::unique_lock lock(mutex_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/posix/mount_table.h"
+#include "support/fake_volume_source.h"
 #include "support/fat_mount.h"
 #include "support/temp_folder.h"
 
@@ -380,31 +381,11 @@ TEST(SystemProbe, AMountPointWithoutPermissionIsUnavailable) {
 
 // --- the session's drives --------------------------------------------------------------------
 
-class FakeSource : public platform::VolumeSource {
-public:
-    std::vector<Drive> list;
-    std::vector<std::string> unavailable;
-    int rereads = 0;
-    std::vector<std::string> described;  // mount points, in the order they were described
-    std::vector<Drive> drives() override {
-        ++rereads;
-        return list;
-    }
-    void describe(Drive& drive) override {
-        described.push_back(drive.mountPoint);
-        drive.label = "LABEL";
-    }
-    int probe(const Drive& drive) override {
-        return std::find(unavailable.begin(), unavailable.end(), drive.mountPoint) !=
-                       unavailable.end()
-                   ? platform::kErrorDriveUnavailable
-                   : 0;
-    }
-};
+using testsupport::FakeVolumeSource;
 
 TEST(Volumes, EachDriveRemembersItsCurrentFolder) {
-    auto source = std::make_shared<FakeSource>();
-    source->list = {{"/", "ext4", ""}, {"/home", "ext4", ""}, {"/media/usb", "vfat", "STICK"}};
+    auto source = std::make_shared<FakeVolumeSource>();
+    source->setDrives({{"/", "ext4", ""}, {"/home", "ext4", ""}, {"/media/usb", "vfat", "STICK"}});
     platform::Volumes volumes(source);
     ASSERT_EQ(volumes.drives().size(), 3U);
 
@@ -422,7 +403,7 @@ TEST(Volumes, EachDriveRemembersItsCurrentFolder) {
     EXPECT_EQ(volumes.currentFolder(2), "/media/usb/photos");
 
     // The memory is kept by mount point, so it survives a re-read that reorders the drives.
-    source->list = {{"/media/usb", "vfat", "STICK"}, {"/", "ext4", ""}};
+    source->setDrives({{"/media/usb", "vfat", "STICK"}, {"/", "ext4", ""}});
     volumes.reread();
     EXPECT_EQ(source->rereads, 2);
     ASSERT_EQ(volumes.drives().size(), 2U);
@@ -433,8 +414,10 @@ TEST(Volumes, EachDriveRemembersItsCurrentFolder) {
 
 // A drive is asked about itself only when it is to be shown, once, and again after a re-read.
 TEST(Volumes, DescribesADriveOnlyWhenAskedAndOnce) {
-    auto source = std::make_shared<FakeSource>();
-    source->list = {{"/", "ext4", ""}, {"/media/usb", "vfat", ""}, {"/mnt/disc", "iso9660", ""}};
+    auto source = std::make_shared<FakeVolumeSource>();
+    source->setDrives(
+        {{"/", "ext4", ""}, {"/media/usb", "vfat", ""}, {"/mnt/disc", "iso9660", ""}});
+    source->describedLabel = "LABEL";
     platform::Volumes volumes(source);
     EXPECT_TRUE(source->described.empty());
 
@@ -452,9 +435,9 @@ TEST(Volumes, DescribesADriveOnlyWhenAskedAndOnce) {
 }
 
 TEST(Volumes, FindsDrivesByTextAndPath) {
-    auto source = std::make_shared<FakeSource>();
-    source->list = {{"/", "ext4", ""}, {"/media/usb", "vfat", "STICK"}};
-    source->unavailable = {"/media/usb"};
+    auto source = std::make_shared<FakeVolumeSource>();
+    source->setDrives({{"/", "ext4", ""}, {"/media/usb", "vfat", "STICK"}});
+    source->setUnavailable("/media/usb");
     platform::Volumes volumes(source);
 
     EXPECT_EQ(platform::Volumes::driveText(volumes.drives()[0]), "/");
