@@ -80,6 +80,16 @@ protected:
     std::unique_ptr<core::MainWindowPresenter> presenter;
 };
 
+// The cases that stand two temporary folders in for two drives.
+class PresenterDriveTest : public PresenterTest {
+protected:
+    void SetUp() override {
+        if (!foldersCanBeDrives()) {
+            GTEST_SKIP() << "a drive is a letter here; two folders of one letter are one drive";
+        }
+    }
+};
+
 // The load: the lists on the current folder, the version label, the empty meter at "0%", both
 // conversion buttons off; the count and the box as designed, nothing selected, no handler run.
 TEST_F(PresenterTest, LoadShowsTheCurrentFolderAndAnEmptyMeter) {
@@ -122,12 +132,10 @@ void PrintTo(const DriveChangeRow& row, std::ostream* out) {
     *out << row.what;
 }
 
-class DriveChange : public PresenterTest, public testing::WithParamInterface<DriveChangeRow> {};
+class DriveChange : public PresenterDriveTest,
+                    public testing::WithParamInterface<DriveChangeRow> {};
 
 TEST_P(DriveChange, MovesOrReportsAndGoesBack) {
-    if (!foldersCanBeDrives()) {
-        GTEST_SKIP() << "a drive is a letter here; two folders of one letter are one drive";
-    }
     const DriveChangeRow& row = GetParam();
     source->entries[1].probeCode = row.probeCode;
     start();
@@ -170,10 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A drive that gives no answer within the probe limit counts as unavailable, and the wait lets
 // the window paint.
-TEST_F(PresenterTest, ADriveWithoutAnswerIsUnavailable) {
-    if (!foldersCanBeDrives()) {
-        GTEST_SKIP() << "a drive is a letter here; two folders of one letter are one drive";
-    }
+TEST_F(PresenterDriveTest, ADriveWithoutAnswerIsUnavailable) {
     source->entries[1].hangs = true;
     volumes->setProbeLimit(std::chrono::milliseconds(50));
     start();
@@ -211,12 +216,10 @@ void PrintTo(const RememberedRow& row, std::ostream* out) {
     *out << row.what;
 }
 
-class RememberedFolder : public PresenterTest, public testing::WithParamInterface<RememberedRow> {};
+class RememberedFolder : public PresenterDriveTest,
+                         public testing::WithParamInterface<RememberedRow> {};
 
 TEST_P(RememberedFolder, TheDriveOpensOnTheNearestFolderThatIsThere) {
-    if (!foldersCanBeDrives()) {
-        GTEST_SKIP() << "a drive is a letter here; two folders of one letter are one drive";
-    }
     const RememberedRow& row = GetParam();
     for (const std::string& folder : row.folders) {
         second.makeFolder(folder);
@@ -487,10 +490,7 @@ TEST_F(PresenterTest, MapNetworkDriveReadsTheDrivesAgainWhateverTheDialogDid) {
     EXPECT_EQ(source->rereads, rereadsBefore + 1);
 }
 
-TEST_F(PresenterTest, ADriveGoneAfterTheDialogMovesTheFolderList) {
-    if (!foldersCanBeDrives()) {
-        GTEST_SKIP() << "a drive is a letter here; two folders of one letter are one drive";
-    }
+TEST_F(PresenterDriveTest, ADriveGoneAfterTheDialogMovesTheFolderList) {
     start();
     ASSERT_EQ(presenter->openFolder(second.path()), 0);
     view.driveGoneOnReread = true;  // Drive1 falls back on its first drive
