@@ -66,6 +66,16 @@ protected:
         return platform::rootOf(platform::normalizePath(TempFolder().path())).size() == 1;
     }
 
+    // A start with something to repair (a damaged journal) and one file more than File1 holds.
+    void loadWithADamagedJournalAndAFileBeyondTheList() {
+        journals.writeFile("run-1.journal", "not a journal");
+        first.writeFile("Three.TXT");
+        presenter = std::make_unique<core::MainWindowPresenter>(view, volumes, journals.path());
+        presenter->state().FileListLimit = 2;
+        InFolder in(first.path());
+        presenter->load();
+    }
+
     std::string driveTextOf(const TempFolder& drive) const {
         return platform::Volumes::driveText(
             volumes->drives()[*volumes->driveIndexForPath(drive.path())]);
@@ -313,14 +323,7 @@ TEST_F(PresenterTest, AFolderBeyondTheListIsToldOfOnce) {
 // The start: the repair of interrupted runs, then the notice of files the list cannot show.
 
 TEST_F(PresenterTest, TheStartTellsOfTheRepairBeforeTheUnlistedFiles) {
-    journals.writeFile("run-1.journal", "not a journal");
-    first.writeFile("Three.TXT");
-    presenter = std::make_unique<core::MainWindowPresenter>(view, volumes, journals.path());
-    presenter->state().FileListLimit = 2;
-    {
-        InFolder in(first.path());
-        presenter->load();
-    }
+    loadWithADamagedJournalAndAFileBeyondTheList();
     EXPECT_TRUE(view.messages.empty()) << "nothing is shown before the window";
     presenter->finishStartUp();
     ASSERT_EQ(view.messages.size(), 2u);
@@ -329,14 +332,7 @@ TEST_F(PresenterTest, TheStartTellsOfTheRepairBeforeTheUnlistedFiles) {
 }
 
 TEST_F(PresenterTest, AnEndAskedForDuringTheRepairBoxSkipsTheNotice) {
-    journals.writeFile("run-1.journal", "not a journal");
-    first.writeFile("Three.TXT");
-    presenter = std::make_unique<core::MainWindowPresenter>(view, volumes, journals.path());
-    presenter->state().FileListLimit = 2;
-    {
-        InFolder in(first.path());
-        presenter->load();
-    }
+    loadWithADamagedJournalAndAFileBeyondTheList();
     view.onMessage = [this](const FakeMainWindowView::Message&) { presenter->requestEnd(); };
     presenter->finishStartUp();
     EXPECT_EQ(view.messages.size(), 1u);

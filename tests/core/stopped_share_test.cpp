@@ -58,13 +58,6 @@ protected:
         fat_.reset();
     }
 
-    void stopServer() {
-        fat_->stopServer();
-        // The kernel keeps a FUSE file's attributes for a second; past that every look at the
-        // share goes to the stopped server.
-        std::this_thread::sleep_for(1500ms);
-    }
-
     core::MainWindowPresenter& startIn(const std::string& folder) {
         const auto before = std::filesystem::current_path();
         std::filesystem::current_path(folder);
@@ -101,7 +94,7 @@ TEST_F(StoppedShare, StartingInItShowsTheWindowAtOnceAndTellsWhy) {
     // would have it.
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    stopServer();
+    fat_->stopServerAndOutwaitCache();
     presenter_ = std::make_unique<core::MainWindowPresenter>(view_, volumes_, journals_.path());
     const auto started = std::chrono::steady_clock::now();
     presenter_->load();
@@ -138,7 +131,7 @@ class StoppedShareNavigation : public StoppedShare,
 TEST_P(StoppedShareNavigation, IsReportedUnavailableWithinTheLimit) {
     startIn(local_.path());
     view_.selectDriveOf(local_.path());
-    stopServer();
+    fat_->stopServerAndOutwaitCache();
     view_.clearLog();
     const auto started = std::chrono::steady_clock::now();
     if (GetParam().how == NavigationRow::OpenFolder) {
@@ -171,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 // wait is abandoned at once, not at its limit, and the program ends.
 TEST_F(StoppedShare, AnEndAskedForWhileACallWaitsEndsTheProgramAtOnce) {
     startIn(local_.path());
-    stopServer();
+    fat_->stopServerAndOutwaitCache();
     view_.onWaitForAnswer = [this](int wait) {
         if (wait == 5) {
             presenter_->requestEnd();
@@ -192,7 +185,7 @@ TEST_F(StoppedShare, ARunInAFolderThatStoppedAnsweringRenamesNothingAndSaysWhy) 
     startIn(share_->path());
     ASSERT_EQ(view_.names().size(), 2u);
     view_.selectAll();
-    stopServer();
+    fat_->stopServerAndOutwaitCache();
     int yields = 0;
     view_.onYield = [&](int) { ++yields; };
     const auto started = std::chrono::steady_clock::now();
@@ -216,7 +209,7 @@ TEST_F(StoppedShare, ARunInAFolderThatStoppedAnsweringRenamesNothingAndSaysWhy) 
 TEST_F(StoppedShare, AnEndAskedForWhileTheRunWaitsEndsItAtOnce) {
     startIn(share_->path());
     view_.selectAll();
-    stopServer();
+    fat_->stopServerAndOutwaitCache();
     bool asked = false;
     view_.onYield = [&](int yield) {
         if (!asked && yield > 20 && !view_.enabled(forms::MainControl::Drive1)) {

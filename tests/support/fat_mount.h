@@ -45,6 +45,9 @@ public:
     // destructor resumes a stopped server before it unmounts.
     void stopServer();
     void resumeServer();
+    // stopServer(), then waits until the kernel's cache of the mount's attributes (about a second)
+    // has run out, so that every later look at the mount goes to the stopped server.
+    void stopServerAndOutwaitCache();
 
 private:
     FatMount() = default;

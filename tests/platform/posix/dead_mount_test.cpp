@@ -66,10 +66,7 @@ protected:
         if (!fat_) {
             GTEST_SKIP() << reason;
         }
-        fat_->stopServer();
-        // The kernel keeps a FUSE file's attributes for a second; past that every look at the
-        // mount's root goes to the stopped server.
-        std::this_thread::sleep_for(1500ms);
+        fat_->stopServerAndOutwaitCache();
     }
 
     void TearDown() override {

@@ -227,6 +227,11 @@ void FatMount::stopServer() {
     }
 }
 
+void FatMount::stopServerAndOutwaitCache() {
+    stopServer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
 void FatMount::resumeServer() {
     if (server_ > 0 && stopped_) {
         ::kill(server_, SIGCONT);
