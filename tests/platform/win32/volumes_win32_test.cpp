@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,9 @@ TEST(VolumesWin32Test, AbsentDriveLetterIsUnavailable) {
 
 TEST(VolumesWin32Test, EveryListedDriveCIsAvailable) {
     Volumes volumes;
+    // Whether C: is there is the question, not how fast it answers: a test machine whose other
+    // processes hold the processors can take longer than the window's two seconds.
+    volumes.setProbeLimit(std::chrono::seconds(60));
     const auto c = volumes.driveIndexForText("c:");
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(volumes.probe(*c), platform::kErrorNone);

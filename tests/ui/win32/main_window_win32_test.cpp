@@ -688,8 +688,8 @@ TEST_P(UnavailableDriveWin32Test, MessageThenTheDriveListGoesBack) {
     std::shared_ptr<testsupport::FakeVolumeSource> source;
     ui::win32::MainWindowServices services;
     // Long enough for a drive that answers at once to be seen answering on a busy machine (the
-    // restored drive is probed too), short for the one that never answers.
-    services.probeTimeout = std::chrono::milliseconds(1000);
+    // restored drive is probed too), short enough to wait out for the one that never answers.
+    services.probeTimeout = std::chrono::milliseconds(5000);
     if (GetParam() == Unavailable::SubstitutedMissing) {
         testsupport::TempFolder parent;
         const std::wstring missing = ui::win32::widen(parent.pathOf("gone"));
