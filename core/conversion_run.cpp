@@ -1,12 +1,15 @@
 #include "core/conversion_run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "core/file_listing.h"
 #include "core/progress.h"
@@ -59,6 +62,77 @@ std::optional<RenameFailure> convertOne(const platform::FolderRenamer& renamer,
         return RenameFailure{name, target, FailedStep::PutBack, second};
     }
     return RenameFailure{name, target, FailedStep::SecondRename, second};
+}
+
+// How long the file-system thread renames files before it hands their results back: long enough
+// that the hand-overs cost a run next to nothing, short enough that the window gets its turn and a
+// stop request is heard within a few milliseconds. A stop request ends the run after the batch in
+// hand.
+constexpr auto kBatchTime = std::chrono::milliseconds(1);
+// The most files a batch holds, whatever their speed.
+constexpr std::size_t kLargestBatch = 4096;
+
+// The files of one hand-over to the file-system thread, and what became of them. Shared with the
+// thread, which keeps it when its call is abandoned.
+struct RenameBatch {
+    std::shared_ptr<const platform::FolderRenamer> renamer;
+    std::vector<std::pair<std::string, std::string>> files;  // name, target
+    std::vector<std::optional<RenameFailure>> results;       // one per file, once it is counted
+    std::atomic<std::size_t> answered{0};                    // the files renamed so far, in order
+    std::atomic<bool> stop{false};                           // no file after the one in hand
+};
+
+// The selected entries from `index` on, at most `size` of them, with their targets from
+// `targets[selected]` on.
+std::shared_ptr<RenameBatch> gatherBatch(const MainWindowView& view, const MainWindowState& state,
+                                         std::int16_t index,
+                                         const std::vector<std::string>& targets,
+                                         std::size_t selected, std::size_t size,
+                                         std::shared_ptr<const platform::FolderRenamer> renamer) {
+    auto batch = std::make_shared<RenameBatch>();
+    batch->renamer = std::move(renamer);
+    const std::int16_t count = view.fileCount();
+    for (std::int16_t at = index;
+         at < count && batch->files.size() < size && selected < targets.size() &&
+         static_cast<std::size_t>(at) < state.SelectionFlags.size();
+         ++at) {
+        if (state.SelectionFlags[static_cast<std::size_t>(at)]) {
+            batch->files.emplace_back(view.fileName(at), targets[selected++]);
+        }
+    }
+    batch->results.resize(batch->files.size());
+    return batch;
+}
+
+// Renames the batch's files on the file-system thread, in order, until about kBatchTime has
+// passed, and waits for them with the window working. Returns how many files were renamed;
+// `abandoned` tells that the call did not answer in time (or the program is ending): the thread is
+// then told to stop after the file in hand, so that when the share answers again the run does not
+// go on behind the user's back.
+std::size_t renameBatch(const std::shared_ptr<RenameBatch>& batch,
+                        const FileSystemAccess& fileSystem, bool& abandoned) {
+    std::optional<std::size_t> renamed = fileSystem.run(
+        [batch] {
+            const auto started = std::chrono::steady_clock::now();
+            std::size_t done = 0;
+            while (done < batch->files.size()) {
+                const auto& [name, target] = batch->files[done];
+                batch->results[done] = convertOne(*batch->renamer, name, target);
+                batch->answered.store(++done, std::memory_order_release);
+                if (batch->stop.load() ||
+                    std::chrono::steady_clock::now() - started >= kBatchTime) {
+                    break;
+                }
+            }
+            return done;
+        },
+        FileSystemAccess::kRenameLimit);
+    abandoned = !renamed;
+    if (abandoned) {
+        batch->stop.store(true);
+        return batch->answered.load(std::memory_order_acquire);
+    }
+    return *renamed;
 }
 
 // Some file systems report success without changing a name, and another program may move a file
@@ -222,7 +296,7 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
     // The folder is opened on the file-system thread, which shares the renamer with every call
     // made on it: a call left waiting for a share that stopped answering keeps what it uses.
     const FileSystemAccess& fileSystem = environment.fileSystem;
-    std::vector<std::string> targets = selectedTargets(view, state, direction);
+    const std::vector<std::string> targets = selectedTargets(view, state, direction);
     std::shared_ptr<const platform::FolderRenamer> renamer;
     if (!targets.empty()) {
         std::optional<std::shared_ptr<const platform::FolderRenamer>> opened = fileSystem.run(
@@ -252,41 +326,59 @@ RunReport ConversionRun(MainWindowView& view, MainWindowState& state, CaseDirect
     std::vector<EntryOutcome> outcomes;
     outcomes.reserve(targets.size());
     std::size_t selected = 0;
+    // The batch whose results are being taken, and how many of them are taken so far.
+    std::shared_ptr<RenameBatch> batch;
+    std::size_t taken = 0;
+    std::size_t batchAnswered = 0;
+    bool batchAbandoned = false;
+    std::size_t batchSize = 1;
     const std::int16_t renameBound = mayRename ? view.fileCount() : 0;
     for (std::int16_t index = 0; index < renameBound && index < view.fileCount() &&
                                  static_cast<std::size_t>(index) < state.SelectionFlags.size();
          ++index) {
-        // A stop request is heard between two entries: the entry in hand is always finished.
-        if (environment.stopRequested && environment.stopRequested()) {
+        const bool resultsInHand = batch && taken < batchAnswered;
+        if (!resultsInHand && batchAbandoned && taken < batch->files.size()) {
+            // The share did not answer for this batch's next file, or the program is ending
+            // meanwhile: the run stops at that file, and what becomes of it is the share's. The
+            // journal stays for the next start.
+            const auto& [name, target] = batch->files[taken];
+            report.notAnswered = RenameFailure{name, target, FailedStep::FirstRename,
+                                               std::make_error_code(std::errc::timed_out)};
+            report.notReached = static_cast<std::size_t>(state.TotalFiles) -
+                                static_cast<std::size_t>(state.DoneFiles) - 1;
+            if (journal) {
+                journal->keep();
+            }
+            break;
+        }
+        // A stop request is heard between two entries: the entry in hand is always finished, and
+        // so is every file the thread has already renamed.
+        if (!resultsInHand && environment.stopRequested && environment.stopRequested()) {
             report.notReached = static_cast<std::size_t>(state.TotalFiles) -
                                 static_cast<std::size_t>(state.DoneFiles);
             report.stopped = report.notReached > 0;
             break;
         }
         if (state.SelectionFlags[static_cast<std::size_t>(index)] && selected < targets.size()) {
-            EntryOutcome outcome{view.fileName(index), std::move(targets[selected++]),
-                                 std::nullopt};
-            std::optional<std::optional<RenameFailure>> converted = fileSystem.run(
-                [renamer, name = outcome.name, target = outcome.targetName] {
-                    return convertOne(*renamer, name, target);
-                },
-                FileSystemAccess::kRenameLimit);
-            if (!converted) {
-                // The share did not answer for this file, or the program is ending meanwhile:
-                // the run stops here, and what becomes of the file is the share's. The journal
-                // stays for the next start.
-                report.notAnswered =
-                    RenameFailure{outcome.name, outcome.targetName, FailedStep::FirstRename,
-                                  std::make_error_code(std::errc::timed_out)};
-                report.notReached = static_cast<std::size_t>(state.TotalFiles) -
-                                    static_cast<std::size_t>(state.DoneFiles) - 1;
-                if (journal) {
-                    journal->keep();
+            if (!resultsInHand) {
+                batch = gatherBatch(view, state, index, targets, selected, batchSize, renamer);
+                taken = 0;
+                batchAnswered = renameBatch(batch, fileSystem, batchAbandoned);
+                // Grows while the batches end within their time, so that a run of a few files
+                // is handed over file by file and a long one in few hand-overs.
+                batchSize = batchAnswered == batch->files.size()
+                                ? std::min(batchSize * 2, kLargestBatch)
+                                : std::max<std::size_t>(batchAnswered, 1);
+                if (batchAnswered == 0) {
+                    --index;  // the top of the loop tells of the file not answered
+                    continue;
                 }
-                break;
             }
-            outcome.failure = std::move(*converted);
-            outcomes.push_back(std::move(outcome));
+            auto& [name, target] = batch->files[taken];
+            outcomes.push_back(
+                EntryOutcome{std::move(name), std::move(target), std::move(batch->results[taken])});
+            ++taken;
+            ++selected;
             ++state.DoneFiles;
             UpdateProgress(view, state, state.DoneFiles);
         }

@@ -83,8 +83,10 @@ struct RunEnvironment {
     // the journal, the listings afterwards) on the file-system thread, bounded; directly when no
     // thread is given.
     FileSystemAccess fileSystem;
-    // Asked between two entries; once it answers true the run stops there and ends as usual
-    // (re-read, controls enabled, recount), with the report saying so.
+    // Asked between two entries whose renames are not yet done; once it answers true the run
+    // stops there and ends as usual (re-read, controls enabled, recount), with the report saying
+    // so. The files are handed to the file-system thread in batches of about a millisecond's
+    // renames (the first batch holds one file), so a stop ends the run after the batch in hand.
     std::function<bool()> stopRequested;
 };
 

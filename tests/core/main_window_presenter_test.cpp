@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -473,6 +476,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EndRow>& row) {
         return testsupport::alphanumericName(row.param.what);
     });
+
+// A run of many files, every third one left out: the renames go to the file-system thread in
+// batches, and every selected file, and only those, ends under its target name with its content.
+TEST_F(PresenterTest, ALongRunConvertsExactlyTheSelectedFilesInBatches) {
+    const auto lowered = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    std::vector<std::string> names;
+    for (int number = 0; number < 1500; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%04d.TXT", number);
+        names.emplace_back(name);
+        first.writeFile(name, name);
+    }
+    start();
+    std::vector<std::string> expected = {"One.TXT", "Two.TXT", "sub"};
+    int selected = 0;
+    for (std::int16_t index = 0; index < view.fileCount(); ++index) {
+        const std::string name = view.fileName(index);
+        if (!name.starts_with("F")) {
+            continue;
+        }
+        const bool select = index % 3 != 0;
+        view.setFileSelected(index, select);
+        selected += select ? 1 : 0;
+        expected.push_back(select ? lowered(name) : name);
+    }
+    presenter->Command1Click(0);
+
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(presenter->state().DoneFiles, selected);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(first.entries(), expected);
+    for (const std::string& name : names) {
+        EXPECT_EQ(first.readFile(first.exists(name) ? name : lowered(name)), name);
+    }
+    EXPECT_TRUE(journals.entries().empty());
+}
 
 // ---------------------------------------------------------------------------------------------
 // The other buttons and the banner.

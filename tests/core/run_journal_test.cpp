@@ -526,21 +526,23 @@ TEST_F(RunJournalTest, AStopRequestEndsTheRunBetweenTwoFiles) {
     view.selectAll();
     core::RunEnvironment environment;
     environment.journalFolder = journals.path();
-    environment.stopRequested = [&] { return state.DoneFiles == 2; };
+    // Asked once the first file is done: the run hands its first file over alone, so the stop
+    // comes before any other file is touched.
+    environment.stopRequested = [&] { return state.DoneFiles == 1; };
     const core::RunReport report =
         core::ConversionRun(view, state, CaseDirection::Lower, environment);
 
     EXPECT_TRUE(report.stopped);
-    EXPECT_EQ(report.notReached, 2u);
+    EXPECT_EQ(report.notReached, 3u);
     EXPECT_TRUE(report.failures.empty());
-    EXPECT_EQ(files.entries(), sorted({"a1.txt", "b2.txt", "C3.TXT", "D4.TXT"}));
+    EXPECT_EQ(files.entries(), sorted({"a1.txt", "B2.TXT", "C3.TXT", "D4.TXT"}));
     EXPECT_TRUE(journals.entries().empty());
     // The run ended as every run ends: list re-read, snapshot empty, controls back.
     EXPECT_TRUE(state.SelectionFlags.empty());
     EXPECT_TRUE(view.enabled(forms::MainControl::Drive1));
-    EXPECT_EQ(view.names(), (std::vector<std::string>{"a1.txt", "b2.txt", "C3.TXT", "D4.TXT"}));
+    EXPECT_EQ(view.names(), (std::vector<std::string>{"a1.txt", "B2.TXT", "C3.TXT", "D4.TXT"}));
     const std::string text = core::runReportText(report);
-    EXPECT_NE(text.find("有 2 个选中的文件未处理"), std::string::npos) << text;
+    EXPECT_NE(text.find("有 3 个选中的文件未处理"), std::string::npos) << text;
 }
 
 }  // namespace
