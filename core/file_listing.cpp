@@ -4,19 +4,29 @@
 #include <utility>
 
 namespace core {
+namespace {
+
+// File1 shows `names`; the state keeps their identities and how many files the list left out.
+void showListed(MainWindowView& view, MainWindowState& state, std::vector<platform::RawName> names,
+                std::vector<platform::FileIdentity> identities, std::size_t unlisted) {
+    state.UnlistedFiles = unlisted;
+    state.FileIdentities = std::move(identities);
+    view.showFiles(std::move(names));
+}
+
+}  // namespace
 
 void ShowFiles(MainWindowView& view, MainWindowState& state, std::vector<platform::RawName> files,
                std::vector<platform::FileIdentity> identities) {
-    state.UnlistedFiles = 0;
+    std::size_t unlisted = 0;
     if (files.size() > state.FileListLimit) {
-        state.UnlistedFiles = files.size() - state.FileListLimit;
+        unlisted = files.size() - state.FileListLimit;
         files.resize(state.FileListLimit);
     }
     if (identities.size() > files.size()) {
         identities.resize(files.size());
     }
-    state.FileIdentities = std::move(identities);
-    view.showFiles(std::move(files));
+    showListed(view, state, std::move(files), std::move(identities), unlisted);
 }
 
 bool RereadFiles(MainWindowView& view, MainWindowState& state, const FileSystemAccess& access) {
@@ -27,14 +37,11 @@ bool RereadFiles(MainWindowView& view, MainWindowState& state, const FileSystemA
         },
         FileSystemAccess::kListingLimit);
     if (!listing) {
-        state.UnlistedFiles = 0;
-        state.FileIdentities.clear();
-        view.showFiles({});
+        showListed(view, state, {}, {}, 0);
         return false;
     }
-    state.UnlistedFiles = listing->unlisted();
-    state.FileIdentities = std::move(listing->identities);
-    view.showFiles(std::move(listing->names));
+    const std::size_t unlisted = listing->unlisted();
+    showListed(view, state, std::move(listing->names), std::move(listing->identities), unlisted);
     return true;
 }
 

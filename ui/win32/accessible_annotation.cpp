@@ -70,13 +70,18 @@ HRESULT AccessibleAnnotation::set(HWND control, const MSAAPROPID& property, cons
     return result;
 }
 
-HRESULT AccessibleAnnotation::setName(HWND control, const std::wstring& name) {
+HRESULT AccessibleAnnotation::setText(HWND control, const MSAAPROPID& property,
+                                      const std::wstring& text) {
     VARIANT value;
     value.vt = VT_BSTR;
-    value.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
-    const HRESULT result = set(control, PROPID_ACC_NAME, value);
+    value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    const HRESULT result = set(control, property, value);
     SysFreeString(value.bstrVal);
     return result;
+}
+
+HRESULT AccessibleAnnotation::setName(HWND control, const std::wstring& name) {
+    return setText(control, PROPID_ACC_NAME, name);
 }
 
 HRESULT AccessibleAnnotation::setRole(HWND control, long role) {
@@ -87,11 +92,7 @@ HRESULT AccessibleAnnotation::setRole(HWND control, long role) {
 }
 
 HRESULT AccessibleAnnotation::setValue(HWND control, const std::wstring& text) {
-    VARIANT value;
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    const HRESULT result = set(control, PROPID_ACC_VALUE, value);
-    SysFreeString(value.bstrVal);
+    const HRESULT result = setText(control, PROPID_ACC_VALUE, text);
     if (SUCCEEDED(result)) {
         // A reader that follows the meter hears the new value.
         NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control, OBJID_CLIENT, CHILDID_SELF);

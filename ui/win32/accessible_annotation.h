@@ -36,6 +36,7 @@ public:
 
 private:
     HRESULT set(HWND control, const MSAAPROPID& property, const VARIANT& value);
+    HRESULT setText(HWND control, const MSAAPROPID& property, const std::wstring& text);
     void remember(HWND control, const MSAAPROPID& property);
 
     struct Annotated {
