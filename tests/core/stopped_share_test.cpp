@@ -2,13 +2,20 @@
 // with SIGSTOP, as a network share or a sleeping USB disk behaves): nothing waits in the kernel on
 // the window's thread, every wait ends within its limit with the window given its turns, and the
 // user is told. Each case runs in a mount namespace of the test's own.
+//
+// And a share whose server stops in the middle of a run, at an exact file (the tests' own FUSE
+// server, told to stop at that file's rename): the run stops there and says so, the next start
+// finishes that file, and the files after it are never touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/main_window_presenter.h"
@@ -18,6 +25,7 @@
 #include "support/fat_mount.h"
 #include "support/mount_namespace.h"
 #include "support/param_name.h"
+#include "support/passthrough_mount.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -224,5 +232,210 @@ TEST_F(StoppedShare, AnEndAskedForWhileTheRunWaitsEndsItAtOnce) {
     EXPECT_TRUE(view_.ended);
     EXPECT_TRUE(view_.messages.empty()) << "no box on the way out";
 }
+
+// The folder of the mid-run case: six files whose names all change, each with its own content.
+const std::vector<std::string> kShareFiles{"A1.TXT", "B2.TXT", "C3.TXT",
+                                           "D4.TXT", "E5.TXT", "F6.TXT"};
+const std::vector<std::string> kLowerNames{"a1.txt", "b2.txt", "c3.txt",
+                                           "d4.txt", "e5.txt", "f6.txt"};
+
+std::string contentOf(std::size_t file) {
+    return "content of file " + std::to_string(file + 1);
+}
+
+// What the folder holds, sorted by bytes: the names of files before `stopAt` converted, the rest
+// as they were, and the file at `stopAt` under `stoppedFileName`.
+std::vector<std::string> namesWith(std::size_t stopAt, const std::string& stoppedFileName) {
+    std::vector<std::string> names;
+    for (std::size_t file = 0; file < kShareFiles.size(); ++file) {
+        names.push_back(file < stopAt    ? kLowerNames[file]
+                        : file == stopAt ? stoppedFileName
+                                         : kShareFiles[file]);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every entry of the folder, sorted by bytes.
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return sorted(std::move(names));
+}
+
+bool holdsTemporaryName(const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& name) { return name.starts_with("~"); });
+}
+
+// Checks `done` every 20 ms for at most `limit`.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+struct MidRunRow {
+    const char* what;
+    std::size_t stopAt;  // the file whose first rename the server stops at
+};
+
+void PrintTo(const MidRunRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class ShareStoppingMidRun : public testing::TestWithParam<MidRunRow> {
+protected:
+    void SetUp() override {
+        std::string reason;
+        if (!testsupport::enterPrivateMountNamespace(reason)) {
+            GTEST_SKIP() << reason;
+        }
+        share_ = testsupport::PassthroughMount::create(reason, kShareFiles[GetParam().stopAt]);
+        if (!share_) {
+            GTEST_SKIP() << reason;
+        }
+        folder_ = std::make_unique<TempFolder>(share_->path());
+        backing_ = share_->backingPath() + "/" +
+                   std::filesystem::path(folder_->path()).filename().string();
+        for (std::size_t file = 0; file < kShareFiles.size(); ++file) {
+            folder_->writeFile(kShareFiles[file], contentOf(file));
+        }
+        source_->add(share_->path());
+        volumes_ = std::make_shared<platform::Volumes>(source_);
+    }
+
+    void TearDown() override {
+        if (share_) {
+            share_->resumeServer();
+        }
+        presenter_.reset();
+        folder_.reset();
+        share_.reset();
+    }
+
+    // A start of the program in the share's folder, on this test's journal folder.
+    std::unique_ptr<core::MainWindowPresenter> startIn(FakeMainWindowView& view) {
+        view.volumes = volumes_;
+        const auto before = std::filesystem::current_path();
+        std::filesystem::current_path(folder_->path());
+        auto presenter =
+            std::make_unique<core::MainWindowPresenter>(view, volumes_, journals_.path());
+        presenter->load();
+        std::filesystem::current_path(before);
+        return presenter;
+    }
+
+    std::size_t journalCount() const {
+        const auto names = journals_.entries();
+        return static_cast<std::size_t>(
+            std::count_if(names.begin(), names.end(),
+                          [](const std::string& name) { return name.ends_with(".journal"); }));
+    }
+
+    std::unique_ptr<testsupport::PassthroughMount> share_;
+    std::unique_ptr<TempFolder> folder_;
+    std::string backing_;  // the share's folder as the server's backing folder holds it
+    TempFolder journals_;
+    std::shared_ptr<testsupport::FakeVolumeSource> source_ =
+        std::make_shared<testsupport::FakeVolumeSource>();
+    std::shared_ptr<platform::Volumes> volumes_;
+    FakeMainWindowView view_;
+    std::unique_ptr<core::MainWindowPresenter> presenter_;
+};
+
+// The run stops at the file the share does not answer for, within the limit and with the window
+// given its turns; the report names that file and the ones left; the journal stays. Once the
+// server answers, its late answer finishes that file and no other: the files after it keep their
+// names. The next start leaves no temporary name and no journal, and lists the names as they are.
+TEST_P(ShareStoppingMidRun, StopsAtThatFileAndTheNextStartFinishesIt) {
+    const std::size_t stopAt = GetParam().stopAt;
+    const std::string& stoppedFile = kShareFiles[stopAt];
+    presenter_ = startIn(view_);
+    ASSERT_EQ(view_.names(), kShareFiles);
+    view_.selectAll();
+    view_.clearLog();
+
+    const auto started = std::chrono::steady_clock::now();
+    presenter_->Command1Click(0);
+    const auto took = std::chrono::steady_clock::now() - started;
+
+    ASSERT_TRUE(share_->serverStopped()) << "the server was never asked to rename " << stoppedFile;
+    // The file's renames up to their limit, then the list's reread and the check of what was
+    // renamed, each up to the listing's limit.
+    EXPECT_LT(took, core::FileSystemAccess::kRenameLimit +
+                        core::FileSystemAccess::kListingLimit * 3 + 2s);
+    EXPECT_GT(view_.yields, 100) << "the window got no turns while the run waited";
+    EXPECT_TRUE(view_.enabled(forms::MainControl::Drive1)) << "the run ended as usual";
+
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].kind, MessageKind::Warning);
+    const std::string& report = view_.messages[0].text;
+    EXPECT_NE(report.find("转换停在“" + stoppedFile + "”：文件夹没有应答"), std::string::npos)
+        << report;
+    const std::size_t notReached = kShareFiles.size() - stopAt - 1;
+    EXPECT_NE(
+        report.find("其后选中的 " + std::to_string(notReached) + " 个文件未被转换，仍保持原名"),
+        std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("未能改名"), std::string::npos) << report;
+
+    // What the share holds while its server is stopped, read past the server.
+    EXPECT_EQ(entriesOf(backing_), namesWith(stopAt, stoppedFile));
+    EXPECT_EQ(journalCount(), 1u) << "the journal must stay for the next start";
+
+    // The server answers: its rename of the stopped file, then whatever the abandoned call still
+    // asks; a second is left for a run that would wrongly go on behind the user's back.
+    share_->resumeServer();
+    EXPECT_TRUE(eventually(
+        [&] {
+            const auto names = entriesOf(backing_);
+            return std::find(names.begin(), names.end(), stoppedFile) == names.end() &&
+                   !holdsTemporaryName(names);
+        },
+        5s));
+    std::this_thread::sleep_for(1s);
+    const std::vector<std::string> settled = entriesOf(folder_->path());
+    EXPECT_TRUE(settled == namesWith(stopAt, stoppedFile) ||
+                settled == namesWith(stopAt, kLowerNames[stopAt]))
+        << testing::PrintToString(settled);
+    for (std::size_t file = 0; file < kShareFiles.size(); ++file) {
+        const std::string& name =
+            folder_->exists(kLowerNames[file]) ? kLowerNames[file] : kShareFiles[file];
+        EXPECT_EQ(folder_->readFile(name), contentOf(file)) << name;
+    }
+
+    // The next start.
+    presenter_.reset();
+    FakeMainWindowView nextView;
+    auto next = startIn(nextView);
+    next->finishStartUp();
+    const std::vector<std::string> afterRepair = entriesOf(folder_->path());
+    EXPECT_FALSE(holdsTemporaryName(afterRepair)) << testing::PrintToString(afterRepair);
+    EXPECT_EQ(journalCount(), 0u);
+    EXPECT_EQ(sorted(nextView.names()), afterRepair);
+    for (std::size_t file = stopAt + 1; file < kShareFiles.size(); ++file) {
+        EXPECT_TRUE(folder_->exists(kShareFiles[file])) << kShareFiles[file] << " was converted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShareStoppingMidRun,
+                         testing::Values(MidRunRow{"at the 3rd file", 2},
+                                         MidRunRow{"at the 1st file", 0}),
+                         [](const testing::TestParamInfo<MidRunRow>& row) {
+                             return testsupport::alphanumericName(row.param.what);
+                         });
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <memory>
 #include <string>
 
 namespace testsupport {
+
+class FuseServerProcess;
 
 // A fresh FAT16 file system, mounted through FUSE with fusefat: a file system that ignores letter
 // case and has neither hard links nor RENAME_NOREPLACE. The image and the mount point live in a
@@ -53,11 +53,9 @@ private:
     FatMount() = default;
     bool startServer(std::string& failure);
 
-    std::string workFolder_;  // holds the image and the mount point
+    // The server and the folder that holds the image and the mount point.
+    std::shared_ptr<FuseServerProcess> server_;
     std::string mountPoint_;
-    pid_t server_ = -1;
-    bool mounted_ = false;
-    bool stopped_ = false;
 };
 
 }  // namespace testsupport
