@@ -79,7 +79,6 @@ struct RenameBatch {
     std::vector<std::pair<std::string, std::string>> files;  // name, target
     std::vector<std::optional<RenameFailure>> results;       // one per file, once it is counted
     std::atomic<std::size_t> answered{0};                    // the files renamed so far, in order
-    std::atomic<bool> stop{false};                           // no file after the one in hand
 };
 
 // The selected entries from `index` on, at most `size` of them, with their targets from
@@ -106,9 +105,9 @@ std::shared_ptr<RenameBatch> gatherBatch(const MainWindowView& view, const MainW
 
 // Renames the batch's files on the file-system thread, in order, until about kBatchTime has
 // passed, and waits for them with the window working. Returns how many files were renamed;
-// `abandoned` tells that the call did not answer in time (or the program is ending): the thread is
-// then told to stop after the file in hand, so that when the share answers again the run does not
-// go on behind the user's back.
+// `abandoned` tells that the call did not answer in time (or the program is ending). A call is
+// abandoned only after a wait far longer than kBatchTime, so when the share answers again the
+// thread stops after the file in hand: the run never goes on behind the user's back.
 std::size_t renameBatch(const std::shared_ptr<RenameBatch>& batch,
                         const FileSystemAccess& fileSystem, bool& abandoned) {
     std::optional<std::size_t> renamed = fileSystem.run(
@@ -119,8 +118,7 @@ std::size_t renameBatch(const std::shared_ptr<RenameBatch>& batch,
                 const auto& [name, target] = batch->files[done];
                 batch->results[done] = convertOne(*batch->renamer, name, target);
                 batch->answered.store(++done, std::memory_order_release);
-                if (batch->stop.load() ||
-                    std::chrono::steady_clock::now() - started >= kBatchTime) {
+                if (std::chrono::steady_clock::now() - started >= kBatchTime) {
                     break;
                 }
             }
@@ -129,7 +127,6 @@ std::size_t renameBatch(const std::shared_ptr<RenameBatch>& batch,
         FileSystemAccess::kRenameLimit);
     abandoned = !renamed;
     if (abandoned) {
-        batch->stop.store(true);
         return batch->answered.load(std::memory_order_acquire);
     }
     return *renamed;

@@ -433,7 +433,10 @@ TEST_P(ShareStoppingMidRun, StopsAtThatFileAndTheNextStartFinishesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShareStoppingMidRun,
                          testing::Values(MidRunRow{"at the 3rd file", 2},
-                                         MidRunRow{"at the 1st file", 0}),
+                                         MidRunRow{"at the 1st file", 0},
+                                         // The run hands its files over in growing batches
+                                         // (1, 2, then 4): the 5th is in the middle of one.
+                                         MidRunRow{"at the 5th file", 4}),
                          [](const testing::TestParamInfo<MidRunRow>& row) {
                              return testsupport::alphanumericName(row.param.what);
                          });
