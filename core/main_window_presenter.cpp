@@ -297,21 +297,31 @@ void MainWindowPresenter::tellUnlistedFiles() {
     }
 }
 
-bool MainWindowPresenter::closeRequested() const {
-    return view_.isEnabled(MainControl::Drive1);
+// A run disables Drive1 for its whole length.
+bool MainWindowPresenter::runInProgress() const {
+    return !view_.isEnabled(MainControl::Drive1);
+}
+
+bool MainWindowPresenter::closeRequested() {
+    if (runInProgress()) {
+        return false;
+    }
+    // The close may come while a notice of the start is on screen, from that box's own loop.
+    endRequested_ = true;
+    return true;
 }
 
 void MainWindowPresenter::requestEnd() {
     endRequested_ = true;
     // During a run the run hears of it between two files, and the click handler ends the
     // program once the run is over.
-    if (closeRequested()) {
+    if (!runInProgress()) {
         endProgram();
     }
 }
 
 bool MainWindowPresenter::sessionEnding() {
-    if (closeRequested()) {
+    if (!runInProgress()) {
         return true;
     }
     endRequested_ = true;

@@ -81,15 +81,17 @@ public:
     int openFolder(const std::string& folderPath);
 
     // A close request, whatever its source: whether it passes. It is refused while a run is in
-    // progress, which the disabled Drive1 shows.
-    bool closeRequested() const;
-    // The program is asked to end from outside (SIGTERM, SIGHUP, SIGINT): at once when no run is
-    // in progress; during a run, the run finishes the file in hand and stops, ends as usual, and
-    // the program then ends. No message box is shown on the way.
+    // progress, which the disabled Drive1 shows. A close that passes ends the program, so the
+    // start's notices still to come are skipped (the front end closes the window itself).
+    bool closeRequested();
+    // The program is asked to end from outside (SIGTERM, SIGHUP, SIGINT; on Windows the end of the
+    // session): at once when no run is in progress; during a run, the run finishes the file in
+    // hand and stops, ends as usual, and the program then ends. No message box is shown on the
+    // way.
     void requestEnd();
-    // The session is ending (shutdown or logout). Outside a run the session may end (true).
-    // During a run the end is refused, as a close is, but the run stops after the file in hand and
-    // the program then ends.
+    // The session may be about to end (shutdown or logout). Outside a run the session may end
+    // (true), and the program goes on: the end may yet be cancelled. During a run the end is
+    // refused, as a close is, but the run stops after the file in hand and the program then ends.
     bool sessionEnding();
     bool endRequested() const { return endRequested_; }
 
@@ -102,6 +104,7 @@ private:
     int probeDrive(std::size_t driveIndex);
     void folderChanged(platform::FolderEntries entries);
     void tellUnlistedFiles();
+    bool runInProgress() const;
     void endProgram();
     RunEnvironment runEnvironment();
 

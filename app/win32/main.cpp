@@ -16,5 +16,10 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR comman
     window.create();
     window.show(showCommand);
     window.finishStartUp();
+    // A close during the start's notices has destroyed the window already: the program ends here
+    // rather than count on the quit it posted outliving the loop of the box that was on screen.
+    if (window.presenter().endRequested()) {
+        return 0;
+    }
     return ui::win32::runMessageLoop();
 }

@@ -334,13 +334,60 @@ TEST_F(PresenterTest, TheStartTellsOfTheRepairBeforeTheUnlistedFiles) {
     EXPECT_EQ(view.messages[1].text, core::unlistedFilesNotice(1));
 }
 
-TEST_F(PresenterTest, AnEndAskedForDuringTheRepairBoxSkipsTheNotice) {
-    loadWithADamagedJournalAndAFileBeyondTheList();
-    view.onMessage = [this](const FakeMainWindowView::Message&) { presenter->requestEnd(); };
-    presenter->finishStartUp();
-    EXPECT_EQ(view.messages.size(), 1u);
-    EXPECT_TRUE(view.ended);
+// What comes while the repair's box is on screen: an end of the program skips the notice of
+// files beyond the list; the query of the session's end, which may yet be cancelled, does not.
+struct DuringStartRow {
+    const char* what;
+    enum { RequestEnd, Close, SessionQuery } how;
+    std::size_t messages;
+    bool endRequested;
+    bool ended;  // the presenter ended the process itself
+};
+
+void PrintTo(const DuringStartRow& row, std::ostream* out) {
+    *out << row.what;
 }
+
+class DuringTheRepairBox : public PresenterTest,
+                           public testing::WithParamInterface<DuringStartRow> {};
+
+TEST_P(DuringTheRepairBox, AnEndSkipsTheNoticeLeft) {
+    const DuringStartRow& row = GetParam();
+    loadWithADamagedJournalAndAFileBeyondTheList();
+    bool answer = false;
+    view.onMessage = [&](const FakeMainWindowView::Message&) {
+        if (view.messages.size() != 1) {
+            return;
+        }
+        switch (row.how) {
+            case DuringStartRow::RequestEnd:
+                presenter->requestEnd();
+                answer = true;
+                break;
+            case DuringStartRow::Close:
+                answer = presenter->closeRequested();
+                break;
+            case DuringStartRow::SessionQuery:
+                answer = presenter->sessionEnding();
+                break;
+        }
+    };
+    presenter->finishStartUp();
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(view.messages.size(), row.messages);
+    EXPECT_EQ(presenter->endRequested(), row.endRequested);
+    EXPECT_EQ(view.ended, row.ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DuringTheRepairBox,
+    testing::Values(
+        DuringStartRow{"a termination request", DuringStartRow::RequestEnd, 1, true, true},
+        DuringStartRow{"a close", DuringStartRow::Close, 1, true, false},
+        DuringStartRow{"the session's end queried", DuringStartRow::SessionQuery, 2, false, false}),
+    [](const testing::TestParamInfo<DuringStartRow>& row) {
+        return testsupport::alphanumericName(row.param.what);
+    });
 
 // ---------------------------------------------------------------------------------------------
 // Command1: the runs and their report, the exit.
@@ -406,6 +453,7 @@ struct EndRow {
     bool duringRun;
     enum { Close, RequestEnd, SessionEnd } how;
     bool passesAtOnce;  // closes (or lets the session end) when asked
+    bool ending;        // the presenter holds the program as ending
 };
 
 void PrintTo(const EndRow& row, std::ostream* out) {
@@ -446,6 +494,7 @@ TEST_P(EndOfProgram, RefusedDuringARunWhichThenStopsAfterTheFileInHand) {
         ask();
     }
     EXPECT_EQ(answer, row.passesAtOnce);
+    EXPECT_EQ(presenter->endRequested(), row.ending);
     if (!row.duringRun) {
         return;
     }
@@ -467,12 +516,13 @@ TEST_P(EndOfProgram, RefusedDuringARunWhichThenStopsAfterTheFileInHand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EndOfProgram,
-    testing::Values(EndRow{"close outside a run", false, EndRow::Close, true},
-                    EndRow{"close during a run", true, EndRow::Close, false},
-                    EndRow{"a termination request outside a run", false, EndRow::RequestEnd, true},
-                    EndRow{"a termination request during a run", true, EndRow::RequestEnd, false},
-                    EndRow{"the session ends outside a run", false, EndRow::SessionEnd, true},
-                    EndRow{"the session ends during a run", true, EndRow::SessionEnd, false}),
+    testing::Values(
+        EndRow{"close outside a run", false, EndRow::Close, true, true},
+        EndRow{"close during a run", true, EndRow::Close, false, false},
+        EndRow{"a termination request outside a run", false, EndRow::RequestEnd, true, true},
+        EndRow{"a termination request during a run", true, EndRow::RequestEnd, false, true},
+        EndRow{"the session ends outside a run", false, EndRow::SessionEnd, true, false},
+        EndRow{"the session ends during a run", true, EndRow::SessionEnd, false, true}),
     [](const testing::TestParamInfo<EndRow>& row) {
         return testsupport::alphanumericName(row.param.what);
     });

@@ -395,10 +395,10 @@ LRESULT MainWindow::onQueryEndSession() {
 }
 
 void MainWindow::onEndSession(WPARAM wParam) {
-    // The session ends whatever the program said (a forced end): a run in progress stops after
-    // the file in hand, as far as the system leaves it time.
+    // The session ends whatever the program said (a forced end): the program ends at once, or a
+    // run in progress stops after the file in hand, as far as the system leaves it time.
     if (wParam != FALSE) {
-        presenter_.sessionEnding();
+        presenter_.requestEnd();
     }
 }
 

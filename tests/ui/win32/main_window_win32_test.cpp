@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <memory>
+#include <utility>
 
 #include "core/run_journal.h"
 #include "forms/main_form.h"
@@ -20,6 +21,7 @@
 #include "support/absent_drive.h"
 #include "support/fake_volume_source.h"
 #include "support/interrupted_run.h"
+#include "support/param_name.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/form_builder.h"
 #include "ui/win32/geometry.h"
@@ -406,6 +408,83 @@ TEST(RunJournalWin32Test, AnInterruptedRunIsRepairedAtTheStartAndTheUserIsTold) 
     test.window().finishStartUp();
     EXPECT_EQ(test.recorder().messages.size(), 1u);
 }
+
+// The end of the program asked for while the first of the start's notices is on screen (the
+// window is closed, or the session ends): that notice is the last one, the window goes and the
+// program ends. The start has two notices to give: the repair of an interrupted run, then the
+// files beyond the list.
+struct EndDuringStartRow {
+    const char* what;
+    std::vector<std::pair<UINT, WPARAM>> sent;  // to the window from within the first notice
+    std::size_t notices;
+    bool windowLeft;
+    bool endRequested;
+    int processEnds;
+};
+
+void PrintTo(const EndDuringStartRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class EndDuringStartWin32Test : public testing::TestWithParam<EndDuringStartRow> {};
+
+TEST_P(EndDuringStartWin32Test, TheFirstNoticeIsTheLastAndTheProgramEnds) {
+    const EndDuringStartRow& row = GetParam();
+    auto shown = std::make_shared<std::vector<std::wstring>>();
+    bool started = false;
+    ui::win32::MainWindowServices services;
+    services.messageBox = [shown, &started, &row](HWND owner, const std::wstring& text,
+                                                  const std::wstring&, UINT) {
+        shown->push_back(text);
+        if (started && shown->size() == 1) {
+            for (const auto& [message, wParam] : row.sent) {
+                SendMessageW(owner, message, wParam, ENDSESSION_LOGOFF);
+            }
+        }
+        return IDOK;
+    };
+    WindowInFolder test({"~readme.txt", "notes.md", "todo.txt"}, services);
+    ASSERT_TRUE(shown->empty());
+    const core::RunJournal journal = testsupport::interruptedRunJournal(
+        test.folder().path(), {{"ReadMe.TXT", "readme.txt", "~readme.txt"}});
+    test.journals().writeFile("run-1.journal", core::encodeRunJournal(journal));
+    test.window().state().FileListLimit = 2;
+    const HWND hwnd = test.window().hwnd();
+    started = true;
+
+    test.window().finishStartUp();
+    pump();
+
+    ASSERT_EQ(shown->size(), row.notices);
+    EXPECT_NE((*shown)[0].find(L"~readme.txt → readme.txt：已完成转换"), std::wstring::npos);
+    if (row.notices == 2) {
+        EXPECT_NE((*shown)[1].find(L"另有 1 个文件未列出"), std::wstring::npos);
+    }
+    EXPECT_EQ(IsWindow(hwnd) != FALSE, row.windowLeft);
+    EXPECT_EQ(test.window().presenter().endRequested(), row.endRequested);
+    EXPECT_EQ(test.recorder().processEnds, row.processEnds);
+    // The repair itself was done before its notice.
+    EXPECT_TRUE(test.journals().entries().empty());
+}
+
+// A close ends the program through the message loop (the window's end posts the quit, and the
+// program's main sees the end asked for); the session's end ends the process at once.
+INSTANTIATE_TEST_SUITE_P(
+    Messages, EndDuringStartWin32Test,
+    testing::Values(
+        EndDuringStartRow{"nothing", {}, 2, true, false, 0},
+        EndDuringStartRow{"close", {{WM_CLOSE, 0}}, 1, false, true, 0},
+        EndDuringStartRow{
+            "session end", {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, TRUE}}, 1, false, true, 1},
+        EndDuringStartRow{"session end cancelled",
+                          {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, FALSE}},
+                          2,
+                          true,
+                          false,
+                          0}),
+    [](const testing::TestParamInfo<EndDuringStartRow>& row) {
+        return testsupport::alphanumericName(row.param.what);
+    });
 
 TEST(RunJournalWin32Test, ARunThatEndsDeletesItsJournal) {
     WindowInFolder test(kMixedCase);
