@@ -35,7 +35,31 @@ using core::MessageKind;
 using testsupport::FakeMainWindowView;
 using testsupport::TempFolder;
 
-class StoppedShare : public testing::Test {
+// What every case here has: a journal folder of its own, the drives as the case names them, the
+// fake window, and the presenter started on them in a given folder.
+class PresenterOnShare {
+protected:
+    std::unique_ptr<core::MainWindowPresenter> startPresenter(FakeMainWindowView& view,
+                                                              const std::string& folder) {
+        view.volumes = volumes_;
+        const auto before = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        auto presenter =
+            std::make_unique<core::MainWindowPresenter>(view, volumes_, journals_.path());
+        presenter->load();
+        std::filesystem::current_path(before);
+        return presenter;
+    }
+
+    TempFolder journals_;
+    std::shared_ptr<testsupport::FakeVolumeSource> source_ =
+        std::make_shared<testsupport::FakeVolumeSource>();
+    std::shared_ptr<platform::Volumes> volumes_;
+    FakeMainWindowView view_;
+    std::unique_ptr<core::MainWindowPresenter> presenter_;
+};
+
+class StoppedShare : public testing::Test, protected PresenterOnShare {
 protected:
     void SetUp() override {
         std::string reason;
@@ -67,13 +91,7 @@ protected:
     }
 
     core::MainWindowPresenter& startIn(const std::string& folder) {
-        const auto before = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        presenter_ = std::make_unique<core::MainWindowPresenter>(view_, volumes_, journals_.path());
-        const auto started = std::chrono::steady_clock::now();
-        presenter_->load();
-        loadTook_ = std::chrono::steady_clock::now() - started;
-        std::filesystem::current_path(before);
+        presenter_ = startPresenter(view_, folder);
         return *presenter_;
     }
 
@@ -85,13 +103,6 @@ protected:
     std::unique_ptr<testsupport::FatMount> fat_;
     std::unique_ptr<TempFolder> share_;
     TempFolder local_;
-    TempFolder journals_;
-    std::shared_ptr<testsupport::FakeVolumeSource> source_ =
-        std::make_shared<testsupport::FakeVolumeSource>();
-    std::shared_ptr<platform::Volumes> volumes_;
-    FakeMainWindowView view_;
-    std::unique_ptr<core::MainWindowPresenter> presenter_;
-    std::chrono::steady_clock::duration loadTook_{};
 };
 
 // Started in a folder of the share: the window can appear within the start's limit, with the
@@ -296,7 +307,7 @@ void PrintTo(const MidRunRow& row, std::ostream* out) {
     *out << row.what;
 }
 
-class ShareStoppingMidRun : public testing::TestWithParam<MidRunRow> {
+class ShareStoppingMidRun : public testing::TestWithParam<MidRunRow>, protected PresenterOnShare {
 protected:
     void SetUp() override {
         std::string reason;
@@ -328,14 +339,7 @@ protected:
 
     // A start of the program in the share's folder, on this test's journal folder.
     std::unique_ptr<core::MainWindowPresenter> startIn(FakeMainWindowView& view) {
-        view.volumes = volumes_;
-        const auto before = std::filesystem::current_path();
-        std::filesystem::current_path(folder_->path());
-        auto presenter =
-            std::make_unique<core::MainWindowPresenter>(view, volumes_, journals_.path());
-        presenter->load();
-        std::filesystem::current_path(before);
-        return presenter;
+        return startPresenter(view, folder_->path());
     }
 
     std::size_t journalCount() const {
@@ -348,12 +352,6 @@ protected:
     std::unique_ptr<testsupport::PassthroughMount> share_;
     std::unique_ptr<TempFolder> folder_;
     std::string backing_;  // the share's folder as the server's backing folder holds it
-    TempFolder journals_;
-    std::shared_ptr<testsupport::FakeVolumeSource> source_ =
-        std::make_shared<testsupport::FakeVolumeSource>();
-    std::shared_ptr<platform::Volumes> volumes_;
-    FakeMainWindowView view_;
-    std::unique_ptr<core::MainWindowPresenter> presenter_;
 };
 
 // The run stops at the file the share does not answer for, within the limit and with the window
