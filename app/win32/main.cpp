@@ -2,12 +2,15 @@
 #include <windows.h>
 
 #include "ui/win32/common_controls.h"
+#include "ui/win32/dll_search.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/start_command.h"
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR commandLine,
                     int showCommand) {
+    // The start folder may be on a share that stops answering; no DLL is looked for there.
+    ui::win32::keepCurrentFolderOutOfDllSearch();
     ui::win32::initialiseCommonControls();
     if (const auto exitCode = ui::win32::enterStartFolder(commandLine)) {
         return *exitCode;
