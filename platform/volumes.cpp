@@ -47,10 +47,31 @@ void Volumes::reread() {
 }
 
 void Volumes::describe(std::size_t driveIndex) {
-    if (driveIndex < drives_.size() && !described_[driveIndex]) {
-        described_[driveIndex] = true;
-        source_->describe(drives_[driveIndex]);
+    if (driveIndex >= drives_.size() || described_[driveIndex]) {
+        return;
     }
+    const Drive& drive = drives_[driveIndex];
+    std::optional<Drive> answer;
+    auto pending = unansweredDescriptions_.find(drive.mountPoint);
+    if (pending == unansweredDescriptions_.end()) {
+        // The thread holds the source and a copy of the drive: neither may go away under it.
+        pending = unansweredDescriptions_
+                      .emplace(drive.mountPoint,
+                               DetachedQuestion<Drive>([source = source_, asked = drive]() mutable {
+                                   source->describe(asked);
+                                   return asked;
+                               }))
+                      .first;
+        answer = pending->second.waitFor(kDescribeLimit);
+    } else {
+        answer = pending->second.answer();
+    }
+    if (!answer) {
+        return;
+    }
+    unansweredDescriptions_.erase(pending);
+    drives_[driveIndex] = std::move(*answer);
+    described_[driveIndex] = true;
 }
 
 std::optional<std::size_t> Volumes::driveIndexForPath(std::string_view path) const {

@@ -27,10 +27,15 @@ enum ListError : int {
 };
 
 // A volume a person browses: the program's "drive".
+// What kind of drive the system says a drive is; Unknown until the drive is described (and on
+// systems that do not tell).
+enum class DriveKind { Unknown, Fixed, Removable, Floppy, Network, Disc, RamDisk, NoRoot };
+
 struct Drive {
     std::string mountPoint;  // raw bytes; also the beginning of the drive text
     std::string fsType;
     std::string label;  // may be empty; shown after the mount point
+    DriveKind kind = DriveKind::Unknown;
 };
 
 // The drives that exist now: on Linux the browsable mounts of this process's mount namespace, on
@@ -72,7 +77,8 @@ public:
     virtual ~VolumeSource() = default;
     virtual std::vector<Drive> drives() = 0;
     // What only the drive can tell of itself (see describeDrive); asked once per drive, when the
-    // drive is first shown. Nothing, unless a source has more to say.
+    // drive is first shown. Nothing, unless a source has more to say. May block for as long as
+    // the drive does: Volumes asks it on a thread of its own.
     virtual void describe(Drive& /*drive*/) {}
     // 0 when the mount point can be opened as a folder, otherwise an error code (68 for an
     // unavailable drive). May block for as long as the drive's file system does (a dead server):
@@ -95,8 +101,12 @@ public:
     const std::vector<Drive>& drives() const { return drives_; }
     // The drive, with what only the drive itself tells (its label) as well: asked of the drive
     // the first time, so that the start touches only the drive that is shown, not every drive
-    // (a disc to spin up, a sleeping disk). Out of range: nothing is asked.
+    // (a disc to spin up, a sleeping disk). Out of range: nothing is asked. It is called while
+    // the window draws, so the question goes to a thread of its own and is waited for only
+    // kDescribeLimit: a drive that has not answered by then is shown as it is, and its answer is
+    // taken at a later call once it has come (the question is not asked again meanwhile).
     void describe(std::size_t driveIndex);
+    static constexpr std::chrono::milliseconds kDescribeLimit{250};
 
     // The drive whose mount point is the longest one `path` lies on.
     std::optional<std::size_t> driveIndexForPath(std::string_view path) const;
@@ -133,6 +143,8 @@ private:
     std::chrono::milliseconds probeLimit_ = kDefaultProbeLimit;
     // The probes that gave no answer in time, by mount point, until they answer.
     mutable std::map<std::string, DetachedQuestion<int>> unansweredProbes_;
+    // The descriptions that gave no answer in time, by mount point, until they answer.
+    std::map<std::string, DetachedQuestion<Drive>> unansweredDescriptions_;
 };
 
 // The process's current folder (getcwd); "/" when it cannot be read.

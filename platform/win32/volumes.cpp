@@ -80,6 +80,25 @@ std::string remoteNameOf(wchar_t letter) {
     return win32::toWtf8(remote);
 }
 
+DriveKind driveKindOf(UINT type, wchar_t letter) {
+    switch (type) {
+        case DRIVE_FIXED:
+            return DriveKind::Fixed;
+        case DRIVE_REMOVABLE:
+            return letter == L'A' || letter == L'B' ? DriveKind::Floppy : DriveKind::Removable;
+        case DRIVE_REMOTE:
+            return DriveKind::Network;
+        case DRIVE_CDROM:
+            return DriveKind::Disc;
+        case DRIVE_RAMDISK:
+            return DriveKind::RamDisk;
+        case DRIVE_NO_ROOT_DIR:
+            return DriveKind::NoRoot;
+        default:
+            return DriveKind::Unknown;
+    }
+}
+
 }  // namespace
 
 // The drives that exist now, in the order of their letters, "C:\" as the mount point; what
@@ -117,9 +136,10 @@ void describeDrive(Drive& drive) {
     const std::wstring& root = *wide;
     const UINT type = GetDriveTypeW(root.c_str());
     const wchar_t letter = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(root[0])));
+    drive.kind = driveKindOf(type, letter);
     // Floppy drives answer only after the medium has been spun up; the classic list shows them
     // without a label, and so does this one.
-    if (type == DRIVE_REMOVABLE && (letter == L'A' || letter == L'B')) {
+    if (drive.kind == DriveKind::Floppy) {
         return;
     }
     // A network drive is described by its connection alone: asking its volume for a label goes

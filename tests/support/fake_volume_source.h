@@ -19,7 +19,7 @@ public:
     struct Entry {
         platform::Drive drive;
         int probeCode = 0;
-        bool hangs = false;  // the probe answers only once release() is called
+        bool hangs = false;  // the probe and the description answer only once release() is called
     };
 
     FakeVolumeSource() = default;
@@ -66,11 +66,22 @@ public:
         return list;
     }
     void describe(platform::Drive& drive) override {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         described.push_back(drive.mountPoint);
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+            return entry.drive.mountPoint == drive.mountPoint;
+        });
+        if (found != entries.end() && found->hangs) {
+            released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
+        }
         if (!describedLabel.empty()) {
             drive.label = describedLabel;
         }
+    }
+    // The mount points described so far, read under the lock (descriptions run on threads).
+    std::vector<std::string> describedSoFar() {
+        std::lock_guard lock(mutex_);
+        return described;
     }
     int probe(const platform::Drive& drive) override {
         std::unique_lock lock(mutex_);

@@ -11,31 +11,33 @@
 namespace ui::win32 {
 namespace {
 
-// The system's small icon for a kind of drive. GetDriveTypeW answers from the system's own table,
-// without touching the drive, so a dead network drive costs nothing here.
-HICON driveIcon(const std::string& root) {
+// The system's small icon for a kind of drive, as the drive's description tells it: the drive is
+// not asked again here, so one that does not answer cannot hold the drawing (it shows as a fixed
+// drive until it answers).
+HICON driveIcon(const platform::Drive& drive) {
     static std::map<SHSTOCKICONID, HICON> icons;
-    const std::wstring wide = widen(root);
     SHSTOCKICONID kind = SIID_DRIVEFIXED;
-    switch (GetDriveTypeW(wide.c_str())) {
-        case DRIVE_REMOVABLE:
-            kind = (root[0] == 'A' || root[0] == 'B' || root[0] == 'a' || root[0] == 'b')
-                       ? SIID_DRIVE35
-                       : SIID_DRIVEREMOVE;
+    switch (drive.kind) {
+        case platform::DriveKind::Floppy:
+            kind = SIID_DRIVE35;
             break;
-        case DRIVE_REMOTE:
+        case platform::DriveKind::Removable:
+            kind = SIID_DRIVEREMOVE;
+            break;
+        case platform::DriveKind::Network:
             kind = SIID_DRIVENET;
             break;
-        case DRIVE_CDROM:
+        case platform::DriveKind::Disc:
             kind = SIID_DRIVECD;
             break;
-        case DRIVE_RAMDISK:
+        case platform::DriveKind::RamDisk:
             kind = SIID_DRIVERAM;
             break;
-        case DRIVE_NO_ROOT_DIR:
+        case platform::DriveKind::NoRoot:
             kind = SIID_DRIVENETDISABLED;
             break;
-        default:
+        case platform::DriveKind::Fixed:
+        case platform::DriveKind::Unknown:
             break;
     }
     if (const auto found = icons.find(kind); found != icons.end()) {
@@ -45,7 +47,7 @@ HICON driveIcon(const std::string& root) {
     if (icon == nullptr) {
         // No stock icons: the shell's icon for a drive root, asked by attributes only.
         SHFILEINFOW file{};
-        const std::wstring shellRoot = widen(root.substr(0, 2)) + L"\\";
+        const std::wstring shellRoot = widen(drive.mountPoint.substr(0, 2)) + L"\\";
         if (SHGetFileInfoW(shellRoot.c_str(), FILE_ATTRIBUTE_DIRECTORY, &file, sizeof(file),
                            SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES) != 0) {
             icon = file.hIcon;
@@ -188,7 +190,7 @@ void DriveList::draw(const DRAWITEMSTRUCT& item) const {
         const platform::Drive& drive = drives[item.itemID];
         const int icon = MulDiv(16, dpi_, 96);
         const int height = item.rcItem.bottom - item.rcItem.top;
-        if (const HICON image = driveIcon(drive.mountPoint)) {
+        if (const HICON image = driveIcon(drive)) {
             DrawIconEx(dc, item.rcItem.left + 2, item.rcItem.top + (height - icon) / 2, image, icon,
                        icon, 0, nullptr, DI_NORMAL);
         }

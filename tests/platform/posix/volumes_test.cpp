@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/mount_table.h"
@@ -432,6 +434,33 @@ TEST(Volumes, DescribesADriveOnlyWhenAskedAndOnce) {
     EXPECT_EQ(volumes.drives()[1].label, "");
     volumes.describe(1);
     EXPECT_EQ(source->described, (std::vector<std::string>{"/media/usb", "/media/usb"}));
+}
+
+// A drive that does not answer when it is to be shown (a stopped server, a disk spinning up) does
+// not hold the window: it is shown without its label at once, and gets the label from the one
+// question asked once it answers.
+TEST(Volumes, ADriveThatDoesNotAnswerIsShownAsItIsUntilItDoes) {
+    auto source = std::make_shared<FakeVolumeSource>();
+    source->setDrives({{"/", "ext4", ""}, {"/media/usb", "vfat", ""}});
+    source->entries[1].hangs = true;
+    source->describedLabel = "LABEL";
+    platform::Volumes volumes(source);
+
+    const auto started = std::chrono::steady_clock::now();
+    volumes.describe(1);
+    volumes.describe(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              platform::Volumes::kDescribeLimit * 2 + std::chrono::seconds(1));
+    EXPECT_EQ(volumes.drives()[1].label, "");
+
+    source->release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (volumes.drives()[1].label.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        volumes.describe(1);
+    }
+    EXPECT_EQ(volumes.drives()[1].label, "LABEL");
+    EXPECT_EQ(source->describedSoFar(), std::vector<std::string>{"/media/usb"});
 }
 
 TEST(Volumes, FindsDrivesByTextAndPath) {
