@@ -4,7 +4,8 @@
 # server is stopped (Wine looks at every drive as a process starts), so the test program starts
 # while the server answers; when it writes "stop" into the control folder, the server is stopped
 # with SIGSTOP and, once the kernel's attribute cache of the mount has run out, "stopped" is
-# written back. "resume" (the end of the tests) resumes it. Afterwards every file must be there.
+# written back. "resume" (the end of the tests) resumes it. The start and the navigation cases run
+# as two processes, each with the server answering at first. Afterwards every file must be there.
 #
 # Usage: stopped_drive_win32.sh TEST_PROGRAM DEFAULT_WINEPREFIX
 # Exit 77 (skipped) where the machine cannot provide root, FUSE, fusefat or Wine.
@@ -88,30 +89,35 @@ ln -s "$work/share" "$link"
 
 export FILECASE_STOPPED_DRIVE=${letter^^}
 export FILECASE_STOPPED_CONTROL="Z:${work//\//\\}\\control"
-timeout 150 wine "$program" &
-test_pid=$!
-
-# Answers the program's requests until it ends.
-stopped=""
-while kill -0 "$test_pid" 2>/dev/null; do
-    if [ -z "$stopped" ] && [ -e "$work/control/stop" ]; then
-        kill -STOP "$server"
-        stopped=yes
-        sleep 1.5  # the kernel's attribute and entry cache of the mount (1 s) runs out
-        touch "$work/control/stopped"
-    fi
-    if [ -n "$stopped" ] && [ -e "$work/control/resume" ]; then
-        kill -CONT "$server"
-        stopped=""
-        touch "$work/control/resumed"
-    fi
-    sleep 0.05
-done
-status=0
-wait "$test_pid" || status=$?
-test_pid=""
-kill -CONT "$server"
-[ "$status" -eq 0 ] || fail "the test program exited with status $status"
+# Runs the test program with a gtest filter and answers its requests until it ends: the server
+# stops once per run and is resumed at its end.
+run_phase() {
+    rm -f "$work/control/"*
+    timeout 150 wine "$program" --gtest_filter="$1" &
+    test_pid=$!
+    local stopped=""
+    while kill -0 "$test_pid" 2>/dev/null; do
+        if [ -z "$stopped" ] && [ -e "$work/control/stop" ]; then
+            kill -STOP "$server"
+            stopped=yes
+            sleep 1.5  # the kernel's attribute and entry cache of the mount (1 s) runs out
+            touch "$work/control/stopped"
+        fi
+        if [ -n "$stopped" ] && [ -e "$work/control/resume" ]; then
+            kill -CONT "$server"
+            stopped=""
+            touch "$work/control/resumed"
+        fi
+        sleep 0.05
+    done
+    local status=0
+    wait "$test_pid" || status=$?
+    test_pid=""
+    kill -CONT "$server"
+    [ "$status" -eq 0 ] || fail "the test program ($1) exited with status $status"
+}
+run_phase 'StoppedDriveStart*'
+run_phase '*StoppedDriveNavigation*'
 
 # Nothing on the share changed.
 after=$(cd "$work/share" && find . | sort)

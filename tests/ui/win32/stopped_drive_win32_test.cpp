@@ -5,9 +5,11 @@
 //
 // A Wine process cannot start while such a drive is mapped (it looks at every drive letter as it
 // starts), so the wrapper starts this one while the server answers and stops the server when a
-// test asks for it, through files in a control folder. The wrapper also outwaits the kernel's
-// cache of the mount: while the cache still answers, Wine's lookup passes and the wineserver's own
-// open of the folder waits for the server, which holds every Wine process until it resumes.
+// test asks for it, through files in a control folder; the start and the navigation each need
+// the server answering first, so the wrapper runs them as two processes. The wrapper also outwaits
+// the kernel's cache of the mount: while the cache still answers, Wine's lookup passes and the
+// wineserver's own open of the folder waits for the server, which holds every Wine process until it
+// resumes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -227,15 +229,30 @@ struct NavigationRow {
     const char* folder;  // on the stopped drive
 };
 
-class StoppedDriveNavigationWin32Test : public testing::TestWithParam<NavigationRow> {};
+// One window for every row, opened while the server still answers: under Wine, once a drive
+// letter's server has stopped, a call that asks which volume a file is on
+// (GetFileInformationByHandle of a folder on C:, as the start's listing makes) looks at every drive
+// letter and waits too.
+class StoppedDriveNavigationWin32Test : public testing::TestWithParam<NavigationRow> {
+protected:
+    static void SetUpTestSuite() {
+        if (StoppedDrive::fromEnvironment()) {
+            test_ =
+                std::make_unique<win32test::WindowInFolder>(std::vector<std::string>{"Local.TXT"});
+        }
+    }
+    static void TearDownTestSuite() { test_.reset(); }
+
+    static inline std::unique_ptr<win32test::WindowInFolder> test_;
+};
 
 TEST_P(StoppedDriveNavigationWin32Test, Error68InTimeWhileTheWindowPaints) {
     const auto drive = StoppedDrive::fromEnvironment();
     if (!drive) {
         GTEST_SKIP() << "runs under stopped_drive_win32.sh, which maps the stopped drive";
     }
-    win32test::WindowInFolder test({"Local.TXT"});
     ASSERT_TRUE(StoppedDrive::stop(*drive));
+    win32test::WindowInFolder& test = *test_;
     ui::win32::MainWindow& window = test.window();
     const std::string folderBefore = window.folderPath();
     const std::string driveBefore = window.Drive1.mountPoint();
@@ -255,7 +272,10 @@ TEST_P(StoppedDriveNavigationWin32Test, Error68InTimeWhileTheWindowPaints) {
     EXPECT_EQ(window.folderPath(), folderBefore);
     EXPECT_EQ(window.Drive1.mountPoint(), driveBefore);
     EXPECT_EQ(test.entries(), std::vector<std::string>{"Local.TXT"});
-    EXPECT_TRUE(test.recorder().messages.empty());
+    for (const win32test::ShownMessage& message : test.recorder().messages) {
+        ADD_FAILURE() << "a message: " << ui::win32::narrow(message.text);
+    }
+    test.recorder().messages.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, StoppedDriveNavigationWin32Test,
