@@ -166,13 +166,15 @@ void MainWindowPresenter::Check1Click() {
 
 void MainWindowPresenter::Drive1Change() {
     const int code = setDrive(view_.driveText());
-    if (code != platform::kErrorDriveUnavailable) {
-        // Success, or a failure that is not reported: the folder list keeps its folder.
+    if (code != platform::kErrorDriveUnavailable || endRequested_) {
+        // Success, or a failure that is not reported: the folder list keeps its folder. No box
+        // on the way out either.
         return;
     }
     view_.showMessage(MessageKind::Stop, driveUnavailableText(view_.driveText()));
     // Back to the folder's drive; that change runs this handler again for the restored drive.
-    if (view_.selectDriveOf(folder_)) {
+    // A close while the box was up has taken the window down: nothing is left to put back.
+    if (!endRequested_ && view_.selectDriveOf(folder_)) {
         Drive1Change();
     }
 }

@@ -189,6 +189,21 @@ INSTANTIATE_TEST_SUITE_P(
         return testsupport::alphanumericName(row.param.what);
     });
 
+// The window closed while the box of an unavailable drive is up: the drive list is left as it is
+// (the window is gone), and nothing more is shown.
+TEST_F(PresenterDriveTest, ACloseDuringTheUnavailableDriveBoxPutsNothingBack) {
+    source->entries[1].probeCode = platform::kErrorDriveUnavailable;
+    start();
+    view.onMessage = [this](const FakeMainWindowView::Message&) {
+        EXPECT_TRUE(presenter->closeRequested());
+    };
+    view.drive = driveTextOf(second);
+    presenter->Drive1Change();
+    EXPECT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.drive, driveTextOf(second));
+    EXPECT_EQ(source->probes, 1) << "the folder's drive was probed again";
+}
+
 // A drive that gives no answer within the probe limit counts as unavailable, and the wait lets
 // the window paint.
 TEST_F(PresenterDriveTest, ADriveWithoutAnswerIsUnavailable) {
