@@ -65,10 +65,10 @@ std::optional<RenameFailure> convertOne(const platform::FolderRenamer& renamer,
 }
 
 // How long the file-system thread renames files before it hands their results back: long enough
-// that the hand-overs cost a run next to nothing, short enough that the window gets its turn and a
-// stop request is heard within a few milliseconds. A stop request ends the run after the batch in
-// hand.
-constexpr auto kBatchTime = std::chrono::milliseconds(1);
+// that the hand-overs cost a run little (measured: 5 ms beats 1 ms by about a tenth of a long run
+// on tmpfs), short enough that the window gets its turn well within a frame and a stop request is
+// heard within a few milliseconds. A stop request ends the run after the batch in hand.
+constexpr auto kBatchTime = std::chrono::milliseconds(5);
 // The most files a batch holds, whatever their speed.
 constexpr std::size_t kLargestBatch = 4096;
 
@@ -106,8 +106,9 @@ std::shared_ptr<RenameBatch> gatherBatch(const MainWindowView& view, const MainW
 // Renames the batch's files on the file-system thread, in order, until about kBatchTime has
 // passed, and waits for them with the window working. Returns how many files were renamed;
 // `abandoned` tells that the call did not answer in time (or the program is ending). A call is
-// abandoned only after a wait far longer than kBatchTime, so when the share answers again the
-// thread stops after the file in hand: the run never goes on behind the user's back.
+// abandoned only after a wait longer than kBatchTime (the first chance to give up comes after
+// 10 ms of waiting), so when the share answers again the thread stops after the file in hand:
+// the run never goes on behind the user's back.
 std::size_t renameBatch(const std::shared_ptr<RenameBatch>& batch,
                         const FileSystemAccess& fileSystem, bool& abandoned) {
     std::optional<std::size_t> renamed = fileSystem.run(

@@ -85,7 +85,7 @@ struct RunEnvironment {
     FileSystemAccess fileSystem;
     // Asked between two entries whose renames are not yet done; once it answers true the run
     // stops there and ends as usual (re-read, controls enabled, recount), with the report saying
-    // so. The files are handed to the file-system thread in batches of about a millisecond's
+    // so. The files are handed to the file-system thread in batches of a few milliseconds'
     // renames (the first batch holds one file), so a stop ends the run after the batch in hand.
     std::function<bool()> stopRequested;
 };
