@@ -94,6 +94,8 @@ public:
     // refused, as a close is, but the run stops after the file in hand and the program then ends.
     bool sessionEnding();
     bool endRequested() const { return endRequested_; }
+    // Whether a conversion run is in progress (Drive1 is disabled for its whole length).
+    bool runInProgress() const;
 
     // Every file-system call of the window's procedures is made on this thread (see
     // FileSystemAccess); a test may shorten the limits through it.
@@ -104,7 +106,6 @@ private:
     int probeDrive(std::size_t driveIndex);
     void folderChanged(platform::FolderEntries entries);
     void tellUnlistedFiles();
-    bool runInProgress() const;
     void endProgram();
     RunEnvironment runEnvironment();
 

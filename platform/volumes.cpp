@@ -14,6 +14,7 @@ class SystemVolumeSource final : public VolumeSource {
 public:
     std::vector<Drive> drives() override { return enumerateDrives(); }
     void describe(Drive& drive) override { describeDrive(drive); }
+    bool describeAsksTheDrive() const override { return describingAsksTheDrive(); }
     int probe(const Drive& drive) override {
         return driveErrorCode(openFolderErrno(drive.mountPoint));
     }
@@ -48,6 +49,11 @@ void Volumes::reread() {
 
 void Volumes::describe(std::size_t driveIndex) {
     if (driveIndex >= drives_.size() || described_[driveIndex]) {
+        return;
+    }
+    if (!source_->describeAsksTheDrive()) {
+        described_[driveIndex] = true;
+        source_->describe(drives_[driveIndex]);
         return;
     }
     const Drive& drive = drives_[driveIndex];

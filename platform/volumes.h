@@ -47,6 +47,9 @@ std::vector<Drive> enumerateDrives();
 // label and file system, or a mapped drive's connection; on Linux the enumeration has it all and
 // this changes nothing. A volume that does not answer (no medium) is left without a label.
 void describeDrive(Drive& drive);
+// Whether describeDrive() asks the drive itself, and so may wait for it: on Windows it does; on
+// Linux it changes nothing.
+bool describingAsksTheDrive();
 
 // Whether `path` lies on the volume mounted at `mountPoint`: equal to it or below it at a
 // path-component boundary ("/media/usb" does not contain "/media/usb2"; on Windows "C:\\" holds
@@ -80,6 +83,9 @@ public:
     // drive is first shown. Nothing, unless a source has more to say. May block for as long as
     // the drive does: Volumes asks it on a thread of its own.
     virtual void describe(Drive& /*drive*/) {}
+    // Whether describe() asks the drive itself (and may so wait for it); when not, it is called
+    // directly.
+    virtual bool describeAsksTheDrive() const { return false; }
     // 0 when the mount point can be opened as a folder, otherwise an error code (68 for an
     // unavailable drive). May block for as long as the drive's file system does (a dead server):
     // Volumes asks it on a thread of its own.

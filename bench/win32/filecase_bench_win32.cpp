@@ -374,7 +374,7 @@ public:
     double selectionMilliseconds = 0;  // inside setFileSelected: File1's LB_SETSEL
 
     void setProgressCaption(const std::string& text) override {
-        if (phase_ == Phase::Idle && !presenter().closeRequested()) {
+        if (phase_ == Phase::Idle && !presenter().runInProgress()) {
             phase_ = Phase::Snapshot;
             ui::win32::MainWindow::setProgressCaption(text);
             phases.snapshotStart = Clock::now();

@@ -28,6 +28,10 @@ std::vector<Drive> enumerateDrives() {
 // The mount table and the label links of /dev/disk already said all there is.
 void describeDrive(Drive& /*drive*/) {}
 
+bool describingAsksTheDrive() {
+    return false;
+}
+
 bool pathIsOnMount(std::string_view path, std::string_view mountPoint) {
     if (mountPoint.empty()) {
         return false;

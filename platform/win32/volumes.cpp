@@ -126,6 +126,10 @@ std::vector<Drive> enumerateDrives() {
     return drives;
 }
 
+bool describingAsksTheDrive() {
+    return true;
+}
+
 // The volume's label and file system where the volume answers (a drive without a medium has
 // neither); a mapped drive's connection.
 void describeDrive(Drive& drive) {

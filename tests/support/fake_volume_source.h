@@ -78,6 +78,7 @@ public:
             drive.label = describedLabel;
         }
     }
+    bool describeAsksTheDrive() const override { return true; }
     // The mount points described so far, read under the lock (descriptions run on threads).
     std::vector<std::string> describedSoFar() {
         std::lock_guard lock(mutex_);
