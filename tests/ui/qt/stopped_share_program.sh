@@ -9,18 +9,10 @@
 set -euo pipefail
 
 program=$1
-skip() {
-    echo "skipped: $*"
-    exit 77
-}
+source "$(dirname "$0")/../../support/posix/fat_share.sh"
 
 if [ "${2:-}" != "--inside" ]; then
-    [ "$(id -u)" -eq 0 ] || skip "needs root for a mount namespace and FUSE"
-    [ -e /dev/fuse ] || skip "no /dev/fuse"
-    export PATH="$PATH:/usr/sbin:/sbin"
-    for tool in unshare mkfs.fat fusefat Xvfb xdotool; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed"
-    done
+    require_fuse_and Xvfb xdotool
     exec unshare --mount --propagation private bash "$0" "$program" --inside
 fi
 
@@ -38,22 +30,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
 
 # The share: a FAT image through fusefat, with a folder of files.
-truncate -s 32M "$work/fat.img"
-mkfs.fat -F 16 "$work/fat.img" >/dev/null
-mkdir "$work/share"
-fusefat -f -o rw+ "$work/fat.img" "$work/share" </dev/null >"$work/fusefat.log" 2>&1 &
-server=$!
-for _ in $(seq 50); do
-    mountpoint -q "$work/share" && break
-    sleep 0.1
-done
-mountpoint -q "$work/share" || skip "fusefat could not mount: $(cat "$work/fusefat.log")"
+mount_fat_share "$work"
 mkdir "$work/share/photos"
 for name in Alpha.JPG Beta.JPG Gamma.JPG; do
     echo "$name" >"$work/share/photos/$name"
