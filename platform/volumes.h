@@ -26,11 +26,11 @@ enum ListError : int {
     kErrorPathNotFound = 76,
 };
 
-// A volume a person browses: the program's "drive".
 // What kind of drive the system says a drive is; Unknown until the drive is described (and on
 // systems that do not tell).
 enum class DriveKind { Unknown, Fixed, Removable, Floppy, Network, Disc, RamDisk, NoRoot };
 
+// A volume a person browses: the program's "drive".
 struct Drive {
     std::string mountPoint;  // raw bytes; also the beginning of the drive text
     std::string fsType;

@@ -68,12 +68,7 @@ public:
     void describe(platform::Drive& drive) override {
         std::unique_lock lock(mutex_);
         described.push_back(drive.mountPoint);
-        const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-            return entry.drive.mountPoint == drive.mountPoint;
-        });
-        if (found != entries.end() && found->hangs) {
-            released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
-        }
+        answerOnceReleased(lock, drive.mountPoint);
         if (!describedLabel.empty()) {
             drive.label = describedLabel;
         }
@@ -87,19 +82,10 @@ public:
     int probe(const platform::Drive& drive) override {
         std::unique_lock lock(mutex_);
         ++probes;
-        const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-            return entry.drive.mountPoint == drive.mountPoint;
-        });
-        if (found == entries.end()) {
-            return platform::kErrorDriveUnavailable;
-        }
-        if (found->hangs) {
-            // A server that does not answer, up to a bound so that a test never hangs for ever.
-            released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
-        }
-        return found->probeCode;
+        const Entry* found = answerOnceReleased(lock, drive.mountPoint);
+        return found != nullptr ? found->probeCode : platform::kErrorDriveUnavailable;
     }
-    // Lets every hanging probe answer.
+    // Lets every hanging probe and description answer.
     void release() {
         {
             std::lock_guard lock(mutex_);
@@ -109,6 +95,22 @@ public:
     }
 
 private:
+    // The entry of `mountPoint` (nullptr when there is none), once it may answer: a hanging one
+    // waits for release(), up to a bound so that a test never hangs for ever.
+    const Entry* answerOnceReleased(std::unique_lock<std::mutex>& lock,
+                                    const std::string& mountPoint) {
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+            return entry.drive.mountPoint == mountPoint;
+        });
+        if (found == entries.end()) {
+            return nullptr;
+        }
+        if (found->hangs) {
+            released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
+        }
+        return &*found;
+    }
+
     std::mutex mutex_;
     std::condition_variable released_;
     bool release_ = false;
