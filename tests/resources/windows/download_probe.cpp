@@ -84,6 +84,18 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+// Waits up to 30 s, while `process` runs, for the window that `search` describes; nullptr when
+// none came.
+HWND waitForWindow(HANDLE process, WindowSearch search) {
+    for (int attempt = 0; attempt < 300 && search.found == nullptr; ++attempt) {
+        if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0) {
+            break;
+        }
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
+}
+
 struct ChildSearch {
     std::wstring caption;
     HWND found;
@@ -119,22 +131,18 @@ int runWindow(std::wstring commandLine, WindowAction action) {
                         &startup, &process)) {
         return fail("the program does not start");
     }
-    WindowSearch search{process.dwProcessId, widen(filecase::kProductName), nullptr};
-    for (int attempt = 0; attempt < 300 && search.found == nullptr; ++attempt) {
-        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
-            break;
-        }
-        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-    }
+    const HWND found =
+        waitForWindow(process.hProcess,
+                      WindowSearch{process.dwProcessId, widen(filecase::kProductName), nullptr});
     int status = 0;
-    if (search.found == nullptr) {
+    if (found == nullptr) {
         status = fail("no visible window with the program's title appeared");
         TerminateProcess(process.hProcess, 1);
     } else {
         if (action != nullptr) {
-            status = action(search.found);
+            status = action(found);
         }
-        PostMessageW(search.found, WM_CLOSE, 0, 0);
+        PostMessageW(found, WM_CLOSE, 0, 0);
         if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
             status = fail("the program did not end after its window was closed");
             TerminateProcess(process.hProcess, 1);
@@ -276,35 +284,27 @@ int answerMessage(const std::wstring& folder, std::wstring commandLine) {
         return fail("the program does not start");
     }
     CloseHandle(process.hThread);
-    WindowSearch box{process.dwProcessId, widen(filecase::kProductName), nullptr, true};
-    for (int attempt = 0; attempt < 300 && box.found == nullptr; ++attempt) {
-        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
-            break;
-        }
-        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&box));
-    }
-    if (box.found == nullptr) {
+    const HWND box = waitForWindow(
+        process.hProcess,
+        WindowSearch{process.dwProcessId, widen(filecase::kProductName), nullptr, true});
+    if (box == nullptr) {
         TerminateProcess(process.hProcess, 1);
         CloseHandle(process.hProcess);
         return fail("no message box with the program's title appeared");
     }
     // A message box shows its text in the static control 0xFFFF.
     wchar_t text[4096] = {};
-    GetDlgItemTextW(box.found, 0xFFFF, text, 4096);
+    GetDlgItemTextW(box, 0xFFFF, text, 4096);
     std::printf("%s\n", narrow(text).c_str());
-    PostMessageW(box.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box.found, IDOK)));
-    WindowSearch main{process.dwProcessId, widen(filecase::kProductName), nullptr};
-    for (int attempt = 0; attempt < 300 && main.found == nullptr; ++attempt) {
-        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
-            break;
-        }
-        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&main));
-    }
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    const HWND main =
+        waitForWindow(process.hProcess,
+                      WindowSearch{process.dwProcessId, widen(filecase::kProductName), nullptr});
     int status = 0;
-    if (main.found != nullptr) {
+    if (main != nullptr) {
         std::printf("window %s\n", narrow(currentFolderOf(process.hProcess)).c_str());
-        PostMessageW(main.found, WM_CLOSE, 0, 0);
+        PostMessageW(main, WM_CLOSE, 0, 0);
         if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
             status = fail("the program did not end after its window was closed");
             TerminateProcess(process.hProcess, 1);
