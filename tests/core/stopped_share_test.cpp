@@ -20,6 +20,7 @@
 
 #include "core/main_window_presenter.h"
 #include "platform/paths.h"
+#include "support/conversion_on_disk.h"
 #include "support/fake_main_window_view.h"
 #include "support/fake_volume_source.h"
 #include "support/fat_mount.h"
@@ -33,6 +34,7 @@ namespace {
 using namespace std::chrono_literals;
 using core::MessageKind;
 using testsupport::FakeMainWindowView;
+using testsupport::sorted;
 using testsupport::TempFolder;
 
 // What every case here has: a journal folder of its own, the drives as the case names them, the
@@ -263,13 +265,7 @@ std::vector<std::string> namesWith(std::size_t stopAt, const std::string& stoppe
                         : file == stopAt ? stoppedFileName
                                          : kShareFiles[file]);
     }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
+    return sorted(std::move(names));
 }
 
 // Every entry of the folder, sorted by bytes.
